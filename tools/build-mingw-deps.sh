@@ -8,6 +8,7 @@
 #
 #   build-mingw-deps.sh            build unless the stamp says this tag is complete
 #   build-mingw-deps.sh --prefix   print the install prefix and do nothing else
+#   build-mingw-deps.sh --fetch-source DIR SRCPKG VERSION   the download step alone (tests)
 set -euo pipefail
 shopt -s inherit_errexit   # a failed step inside $(...) stops the script too
 
@@ -33,9 +34,12 @@ compute_tag() {
   echo "r$RECIPE-jpeg$jpeg-png$png-gtest$gtest-gcc$gcc" | tr -c 'A-Za-z0-9.+_\n-' '_'
 }
 
-TAG=$(compute_tag)
-PREFIX="$CACHE/$TAG/mingw64"
-STAMP="$PREFIX/.pellory-complete"
+if [[ ${1:-} != --fetch-source ]]; then
+  TAG=$(compute_tag)
+  PREFIX="$CACHE/$TAG/mingw64"
+  STAMP="$PREFIX/.pellory-complete"
+  WORK="$CACHE/$TAG/work"
+fi
 
 if [[ ${1:-} == --prefix ]]; then
   echo "$PREFIX"
@@ -49,8 +53,24 @@ as_root() {
   fi
 }
 
-# True when apt can fetch exactly this source version.
-has_source() { apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: $2"; }
+# The apt calls, behind one seam: tests set PELLORY_APT to a fake that answers
+#   PELLORY_APT showsrc PKG          the "Version:" lines apt-cache showsrc would print
+#   PELLORY_APT source PKG=VERSION   download and unpack into the current folder, or fail
+#   PELLORY_APT add-deb-src          make deb-src entries (the real one edits /etc/apt)
+apt_call() {
+  if [[ -n ${PELLORY_APT:-} ]]; then "$PELLORY_APT" "$@"; return; fi
+  case $1 in
+    showsrc) apt-cache showsrc "$2" 2>/dev/null ;;
+    source) apt-get source -q "$2" ;;
+    add-deb-src) add_deb_src ;;
+  esac
+}
+
+# The source versions the archive lists for a package, one a line.
+served_versions() { apt_call showsrc "$1" | sed -n 's/^Version: //p' | sort -u -V; }
+
+# True when apt lists exactly this source version.
+has_source() { served_versions "$1" | grep -qxF "$2"; }
 
 # deb-src twins of the configured Debian suites (the security suite included: the
 # patched libpng lives there). Only Debian's own archives are mirrored, never third-party ones.
@@ -81,48 +101,47 @@ add_deb_src() {
   as_root apt-get update -q >&2
 }
 
-# Unpacks (with Debian's patches applied) the source of the binary package $2 into $1 and
-# prints the source folder. The installed version is wanted; if the archive cannot deliver
-# it (some mirrors index the security suite's sources but do not serve them), the newest
-# older version that downloads is taken, with a warning, and noted in the stamp.
+# Unpacks (with Debian's patches applied) source package $2, version $3, into $1 and
+# prints the source folder. The installed version is wanted; when the archive cannot deliver
+# it (a security update may be indexed but not served, or replaced by a newer one), the
+# served versions are tried nearest first (tools/pick-source-versions.sh), older or newer.
+# The choice is said on stderr and recorded in the stamp.
 fetch_source() {
-  local dir=$1 pkg want v got=""
-  pkg=$(src_pkg "$2"); want=$(src_ver "$2")
-  has_source "$pkg" "$want" || add_deb_src
+  local dir=$1 pkg=$2 want=$3 v got=""
+  has_source "$pkg" "$want" || apt_call add-deb-src
   rm -rf "$dir" && mkdir -p "$dir"
-  for v in $(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -u -r -V); do
-    dpkg --compare-versions "$v" le "$want" || continue
-    if (cd "$dir" && apt-get source -q "$pkg=$v" >/dev/null 2>"$dir/apt.err"); then
+  for v in $(served_versions "$pkg" | "$HERE/pick-source-versions.sh" "$want"); do
+    if (cd "$dir" && apt_call source "$pkg=$v" >/dev/null 2>"$dir/apt.err"); then
       got=$v; break
     fi
     echo "build-mingw-deps.sh: cannot download source $pkg $v:" >&2
     grep '^E:' "$dir/apt.err" | head -n 2 >&2 || true
-    rm -rf "${dir:?}"/*
+    find "$dir" -mindepth 1 -delete
   done
-  [[ -n $got ]] || { echo "build-mingw-deps.sh: no source for $pkg" >&2; exit 1; }
+  [[ -n $got ]] || { echo "build-mingw-deps.sh: no source for $pkg (installed: $want; served: $(served_versions "$pkg" | tr '\n' ' '))" >&2; exit 1; }
   if [[ $got != "$want" ]]; then
-    echo "build-mingw-deps.sh: WARNING: building $pkg $got, not the installed $want" >&2
+    echo "build-mingw-deps.sh: WARNING: building $pkg $got, the nearest version the archive delivers, not the installed $want" >&2
   fi
-  echo "$pkg $got (installed: $want)" >>"$CACHE/$TAG/work/versions"
+  echo "$pkg $got (installed: $want)" >>"$WORK/versions"
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
 # Runs one build step quietly; on failure shows the end of its output.
 step() {
-  if ! "$@" >"$CACHE/$TAG/work/step.log" 2>&1; then
-    tail -n 40 "$CACHE/$TAG/work/step.log" >&2
+  if ! "$@" >"$WORK/step.log" 2>&1; then
+    tail -n 40 "$WORK/step.log" >&2
     echo "build-mingw-deps.sh: failed: $*" >&2
     exit 1
   fi
 }
 
 build() {
-  local work="$CACHE/$TAG/work" jpeg png
+  local work=$WORK jpeg png
   echo "build-mingw-deps.sh: building libjpeg-turbo, libpng and GoogleTest into $PREFIX"
   rm -rf "$work"
   mkdir -p "$work" "$PREFIX"
-  jpeg=$(fetch_source "$work/src-jpeg" libjpeg62-turbo-dev)
-  png=$(fetch_source "$work/src-png" libpng-dev)
+  jpeg=$(fetch_source "$work/src-jpeg" "$(src_pkg libjpeg62-turbo-dev)" "$(src_ver libjpeg62-turbo-dev)")
+  png=$(fetch_source "$work/src-png" "$(src_pkg libpng-dev)" "$(src_ver libpng-dev)")
   [[ -d $jpeg && -d $png ]] || { echo "build-mingw-deps.sh: source unpacking failed" >&2; exit 1; }
 
   local common=(-G Ninja -Wno-dev "-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
@@ -145,6 +164,15 @@ build() {
   rm -rf "$work"
   echo "build-mingw-deps.sh: done"
 }
+
+# --fetch-source DIR SRCPKG VERSION: only the download step, into DIR (the tests use this
+# with PELLORY_APT set); prints the unpacked folder, DIR/versions records the choice.
+if [[ ${1:-} == --fetch-source ]]; then
+  WORK=$2
+  mkdir -p "$WORK"
+  fetch_source "$WORK/src" "$3" "$4"
+  exit 0
+fi
 
 [[ -f $STAMP ]] && exit 0
 mkdir -p "$CACHE"
