@@ -15,6 +15,9 @@ namespace s::image::win {
 class BufferedImage;
 class BufferedImageSet;
 }
+namespace s::image::filters {
+class IFilter;
+}
 
 namespace s::image {
 
@@ -40,6 +43,19 @@ public:
     // images, so a file is not held twice; what a re-encode needs of this
     // object stays. toImage gives null afterwards.
     virtual void releasePixels() {}
+
+    // Asked before decode: a codec that can convert a file picture by
+    // picture may then keep only what it needs to decode each picture
+    // later, instead of the pictures.
+    virtual void setPicturesOnDemand(bool) {}
+    // Whether the file decoded last is converted by writeFiltered rather
+    // than through toImageSet and a re-encode.
+    virtual bool convertsPictureByPicture() const { return false; }
+    // Decodes, filters (in place) and encodes the file's pictures one after
+    // another into out, in this codec's format with the settings a
+    // re-encode would take. False when any picture could not be, so that
+    // no shorter output passes for the file.
+    virtual bool writeFiltered(s::image::filters::IFilter&, s::io::IOutputStream&) { return false; }
 
     // Writes a file only when the path is free; an existing file is never touched.
     bool save(std::u16string_view pathText);

@@ -105,12 +105,18 @@ bool detectFormat(std::u16string_view pathText, const char16_t** formatOut)
 
 IEncodedImage* loadImageFile(PathWin& path)
 {
+    return loadImageFile(path, false);
+}
+
+IEncodedImage* loadImageFile(PathWin& path, bool picturesOnDemand)
+{
     const char16_t* format = nullptr;
     if (!detectFormat(path.text(), &format))
         return nullptr;
     IEncodedImage* codec = makeCodec(format);
     if (!codec)
         return nullptr;
+    codec->setPicturesOnDemand(picturesOnDemand);
     // A codec whose decode failed is still handed out with what it holds.
     codec->load(path);
     return codec;

@@ -32,5 +32,8 @@ bool detectFormat(std::u16string_view pathText, const char16_t** formatOut);
 // A codec object of the detected format that has loaded the file (also when
 // its decode failed), or null when there is no codec for the content.
 IEncodedImage* loadImageFile(s::file::win::PathWin& path);
+// The same, asking the codec first to keep its pictures for decoding on
+// demand when it can convert them one by one (IEncodedImage::writeFiltered).
+IEncodedImage* loadImageFile(s::file::win::PathWin& path, bool picturesOnDemand);
 
 }  // namespace s::image

@@ -62,8 +62,7 @@ TEST(GifEncode, OneFrameFileLayout)
     const Bytes expectedHead{
         'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0,
         0x77, 0x00, 0x00,                                                       // no global table
-        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
-        0x03, 0x01, 0x01, 0x00, 0x00,                                           // loop count 1
+        // A still picture plays once: no looping extension.
         0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0xFF, 0x00,                         // no transparency, delay 0
         0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0x87,                                     // 256-entry local table
     };

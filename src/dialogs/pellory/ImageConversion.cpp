@@ -69,9 +69,13 @@ bool hasAnyPicture(const BufferedImageSet& set)
 
 bool ImageConversion::load(PathWin& source)
 {
-    m_codec.hold(s::image::loadImageFile(source));
+    const bool picturesOnDemand = true;
+    m_codec.hold(s::image::loadImageFile(source, picturesOnDemand));
     if (!m_codec)
         return false;
+    // Such a file is decoded picture by picture as it is written.
+    if (m_codec->convertsPictureByPicture())
+        return true;
     m_set.hold(m_codec->toImageSet(0));
     m_codec->releasePixels();
     if (m_set && m_set->isAnimated())
@@ -81,6 +85,10 @@ bool ImageConversion::load(PathWin& source)
 
 bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
 {
+    if (m_codec && m_codec->convertsPictureByPicture()) {
+        Pooled<s::image::filters::sharpness::Sharpness> filter(makeFilter(setting));
+        return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_codec->writeFiltered(*filter, out); });
+    }
     // A file that decoded to no picture at all gets no output: an empty
     // re-encode would pass for a result.
     if (!m_set || !hasAnyPicture(*m_set))

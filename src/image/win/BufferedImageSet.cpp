@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/win/FrameComposer.h"
 #include "platform/PixelStore.h"
 #include "thread/Pooled.h"
 
@@ -121,76 +122,6 @@ BufferedImageSet* BufferedImageSet::filtered() const
         true);
 }
 
-namespace {
-
-// Disposal methods of an animation frame: what becomes of its area before
-// the next frame is drawn.
-constexpr int32_t kDisposeKeep = 1;
-constexpr int32_t kDisposeBackground = 2;
-constexpr int32_t kDisposePrevious = 3;
-
-// The frame area clipped to its image; the whole image when not set.
-BufferedImageSet::FrameArea clippedArea(BufferedImageSet::FrameArea area, const BufferedImage& image)
-{
-    if (area.width < 0 || area.height < 0) {
-        area.x = area.y = 0;
-        area.width = image.width();
-        area.height = image.height();
-    }
-    area.x = std::clamp(area.x, 0, image.width());
-    area.y = std::clamp(area.y, 0, image.height());
-    area.width = std::clamp(area.width, 0, image.width() - area.x);
-    area.height = std::clamp(area.height, 0, image.height() - area.y);
-    return area;
-}
-
-// Draws the frame's own pixels over picture at the frame's place.
-bool drawFrame(BufferedImage& picture, const BufferedImage& image, const BufferedImageSet::FrameArea& area)
-{
-    if (area.width == 0 || area.height == 0)
-        return true;
-    if (area.x == 0 && area.y == 0 && area.width == image.width() && area.height == image.height()) {
-        picture.drawImage(area.left, area.top, area.width, area.height, image, 0, 0, false);
-        return true;
-    }
-    // drawImage takes the source up to its right and bottom edges, so the
-    // frame is cut out of its image first.
-    Pooled<BufferedImage> frame(BufferedImage::createImage(area.width, area.height));
-    if (!frame)
-        return false;
-    for (int32_t y = 0; y < area.height; ++y)
-        std::memcpy(frame->row(y), image.row(area.y + y) + area.x, static_cast<size_t>(area.width) * 4);
-    frame->setHasAlpha(image.hasAlpha());
-    picture.drawImage(area.left, area.top, area.width, area.height, *frame, 0, 0, false);
-    return true;
-}
-
-void clearArea(BufferedImage& picture, const BufferedImageSet::FrameArea& area)
-{
-    const int64_t left = std::clamp<int64_t>(area.left, 0, picture.width());
-    const int64_t top = std::clamp<int64_t>(area.top, 0, picture.height());
-    const int64_t right = std::clamp<int64_t>(static_cast<int64_t>(area.left) + area.width, left, picture.width());
-    const int64_t bottom = std::clamp<int64_t>(static_cast<int64_t>(area.top) + area.height, top, picture.height());
-    for (int64_t y = top; y < bottom; ++y) {
-        uint32_t* line = picture.row(static_cast<int32_t>(y));
-        std::fill(line + left, line + right, 0u);
-    }
-}
-
-bool anyTransparent(const BufferedImage& image)
-{
-    for (int32_t y = 0; y < image.height(); ++y) {
-        const uint32_t* line = image.row(y);
-        for (int32_t x = 0; x < image.width(); ++x) {
-            if (line[x] < 0xFF000000u)
-                return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 // The logical screen, widened to hold the first frame when the file's
 // screen is smaller (a header that understates a still picture must not cut
 // it); without a screen, the extent of all frames. False when the composed
@@ -203,7 +134,7 @@ bool BufferedImageSet::composedCanvasSize(int32_t* w, int32_t* h) const
     for (int32_t i = 0; i < count(); ++i) {
         if (screenKnown && i > 0)
             break;
-        const FrameArea area = clippedArea(m_frameAreas.at(i), *item(i));
+        const FrameArea area = FrameComposer::clippedArea(m_frameAreas.at(i), *item(i));
         width = std::max<int64_t>(width, static_cast<int64_t>(area.left) + area.width);
         height = std::max<int64_t>(height, static_cast<int64_t>(area.top) + area.height);
     }
@@ -228,34 +159,15 @@ BufferedImageSet* BufferedImageSet::composed() const
     int32_t canvasHeight = 0;
     if (!composedCanvasSize(&canvasWidth, &canvasHeight))
         return nullptr;
-    // What the screen shows; it starts transparent (new stores are zeroed)
-    // and is marked so, or drawing would take its pixels as opaque.
-    Pooled<BufferedImage> screen(BufferedImage::createImage(canvasWidth, canvasHeight));
-    if (!screen)
+    FrameComposer composer;
+    if (!composer.begin(canvasWidth, canvasHeight))
         return nullptr;
-    screen->setHasAlpha(true);
     for (int32_t i = 0; i < count(); ++i) {
-        const FrameArea area = clippedArea(m_frameAreas.at(i), *item(i));
-        const int32_t disposal = m_disposals.at(i);
-        Pooled<BufferedImage> restore;
-        if (disposal == kDisposePrevious) {
-            restore.hold(screen->copyTo(nullptr));
-            if (!restore)
-                return nullptr;
-        }
-        if (!drawFrame(*screen, *item(i), area))
-            return nullptr;
-        Pooled<BufferedImage> shown(screen->copyTo(nullptr));
+        const bool lastFrame = i == count() - 1;
+        Pooled<BufferedImage> shown(composer.next(*item(i), m_frameAreas.at(i), m_disposals.at(i), lastFrame));
         if (!shown)
             return nullptr;
-        shown->setHasAlpha(anyTransparent(*shown));
-        // A frame drawn over the picture so far stands alone, so it is
-        // marked to be replaced (disposal 2) rather than kept.
-        result->add(shown.take(), m_bitDepths.at(i), m_delays.at(i), i > 0 && disposal == kDisposeKeep ? kDisposeBackground : disposal);
-        if (disposal == kDisposeBackground)
-            clearArea(*screen, area);
-        else if (disposal == kDisposePrevious)
-            screen.hold(restore.take());
+        result->add(shown.take(), m_bitDepths.at(i), m_delays.at(i), FrameComposer::shownDisposal(i, m_disposals.at(i)));
     }
     result->setScreenSize(canvasWidth, canvasHeight);
     result->setAnimation(true, m_loopCount);

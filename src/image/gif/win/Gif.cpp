@@ -72,7 +72,15 @@ void Gif::reset()
     m_interlaced = 0;
     clearFrames();
     m_loopCount = 1;
+    m_looping = false;
     m_fault = Fault::kNone;
+    m_framesRefused = false;
+    m_stoppedEarly = false;
+    m_picturesOnDemand = false;
+    m_file.reset();
+    m_fileSize = 0;
+    m_records.clear();
+    m_records.shrink_to_fit();
 }
 
 void Gif::note(Fault fault)
@@ -143,7 +151,13 @@ BufferedImage* Gif::toImage(int32_t index, BufferedImage* destination)
 {
     if (index < 0 || index >= imageCount())
         return nullptr;
-    const GifFrame& frame = *m_frames.at(index);
+    return pictureOf(*m_frames.at(index), m_transparentIndices.at(index), destination);
+}
+
+// The frame's colours as a picture, its transparent index (-1: none) at
+// alpha 0, into destination or a new pooled image.
+BufferedImage* Gif::pictureOf(const GifFrame& frame, int32_t transparent, BufferedImage* destination)
+{
     const int32_t w = frame.width();
     const int32_t h = frame.height();
     BufferedImage* image = destination;
@@ -157,7 +171,6 @@ BufferedImage* Gif::toImage(int32_t index, BufferedImage* destination)
         if (!image)
             return nullptr;
     }
-    const int32_t transparent = m_transparentIndices.at(index);
     const uint32_t* table = frame.colorTable();
     bool matched = false;
     for (int32_t y = 0; y < h; ++y) {
@@ -233,7 +246,7 @@ s::image::IEncodedImage* Gif::reencodeSet(BufferedImageSet& set)
     Pooled<EncodeSetting> setting(EncodeSetting::take());
     setting->setKeepTransparency(true);
     setting->setBitDepth(reencodeDepth());
-    return setting->toEncodedSet(set);
+    return keepLooping(setting->toEncodedSet(set));
 }
 
 s::image::IEncodedImage* Gif::reencodeImage(const BufferedImage& image)
@@ -241,7 +254,20 @@ s::image::IEncodedImage* Gif::reencodeImage(const BufferedImage& image)
     Pooled<EncodeSetting> setting(EncodeSetting::take());
     setting->setKeepTransparency(true);
     setting->setBitDepth(reencodeDepth());
-    return setting->toEncoded(image);
+    return keepLooping(setting->toEncoded(image));
+}
+
+// A re-encode loops as this file did: with its count when it had a looping
+// extension, not at all (played once) when it had none.
+s::image::IEncodedImage* Gif::keepLooping(s::image::IEncodedImage* encoded) const
+{
+    // The GIF encode setting makes objects of this class only.
+    Gif* gif = static_cast<Gif*>(encoded);
+    if (gif) {
+        gif->m_looping = m_looping;
+        gif->m_loopCount = m_loopCount;
+    }
+    return encoded;
 }
 
 bool Gif::findExact(int32_t w, int32_t h, int32_t depth, int32_t* indexOut) const

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "col/_array/ArrayBase.h"
 #include "col/_array/ArrayP.h"
@@ -25,9 +26,14 @@ namespace s::image::gif::win {
 // cap or than its data could ever produce, a minimum code size outside 2..11.
 // Ends a frame early, the rest of it index 0: a code above the next free
 // code, a "previous string" code right after a clear, the end of its data.
-// Ends the file with the frames read so far: no trailer, or the frames
-// (pixels and colour tables) passing the image model's cap in all.
-// Writes: GIF89a with a looping extension, and per frame a graphic control
+// Ends the file with the frames read so far when it ends without a trailer.
+// Fails, keeping no frame, when the frames (pixels and colour tables) would
+// pass the image model's cap in all, or memory is refused.
+// With pictures on demand, decode keeps the file and where each frame lies
+// instead of the frames, and a conversion decodes, composes, filters and
+// writes them one after another (writeFiltered).
+// Writes: GIF89a, a looping extension when the source had one (or the
+// animation was made in memory), and per frame a graphic control
 // extension, a 256-entry local colour table and 8-bit LZW data, each frame
 // at its place (the origin for frames built from pictures). A failed write
 // fails the encode.
@@ -80,6 +86,9 @@ public:
     int32_t bitDepthAt(int32_t) const override { return 8; }
     // The frames go; the colour depth and loop count a re-encode needs stay.
     void releasePixels() override { clearFrames(); }
+    void setPicturesOnDemand(bool flag) override { m_picturesOnDemand = flag; }
+    bool convertsPictureByPicture() const override { return m_picturesOnDemand && !m_records.empty(); }
+    bool writeFiltered(s::image::filters::IFilter& filter, s::io::IOutputStream& out) override;
     s::image::IEncodedImage* reencodeSet(s::image::win::BufferedImageSet& set) override;
     s::image::IEncodedImage* reencodeImage(const s::image::win::BufferedImage& image) override;
     bool findExact(int32_t w, int32_t h, int32_t bitDepth, int32_t* indexOut) const override;
@@ -92,6 +101,8 @@ public:
     bool encodeAnimation(const s::image::win::BufferedImageSet& set, int32_t bitDepth, bool keepTransparency, int32_t red, int32_t green, int32_t blue) override;
     int32_t colorBits() const override { return m_colorBits; }
     uint16_t loopCount() const override { return m_loopCount; }
+    // Whether the file read had a looping extension, and writing gives one.
+    bool hasLooping() const { return m_looping; }
     int32_t bitDepth() const override { return 8; }
     int32_t bytesPerRow() const override;
     uint8_t* row(int32_t y) const override;
@@ -106,9 +117,23 @@ public:
     // The bit depth a re-encode of the file read last uses.
     int32_t reencodeDepth() const;
     Fault fault() const { return m_fault; }
+    // With pictures on demand: the frames the file read holds, and frame
+    // index decoded into frame (false when memory is refused).
+    int32_t recordCount() const;
+    bool decodeRecord(int32_t index, GifFrame& frame);
 
 private:
     struct DecodeState;
+    // Where one frame of the file read last lies, for decoding it on demand.
+    struct FrameRecord {
+        size_t descriptorAt = 0;  // the image descriptor's first byte
+        size_t codeAt = 0;        // the first code sub-block's size byte
+        int32_t minCodeSize = 0;
+        int32_t transparent = -1;
+        int32_t delay = 0;
+        int32_t disposal = 0;
+    };
+    class PictureWriter;
     enum class Step : uint8_t { kGoOn, kStop };
 
     void note(Fault fault);
@@ -123,9 +148,22 @@ private:
     Step readImage(s::io::ByteReader& r, DecodeState& state);
     bool readLocalTable(s::io::ByteReader& r);
     bool readCodeData(s::io::ByteReader& r);
+    bool measureCodeData(s::io::ByteReader& r, size_t& total);
+    bool skipCodeData(s::io::ByteReader& r);
+    Step checkFrame(int32_t minCodeSize, uint64_t cost, DecodeState& state, bool& usable);
+    void takeControlValues(const DecodeState& state, int32_t& transparent, int32_t& delay, int32_t& disposal) const;
+    Step recordFrame(size_t descriptorAt, size_t codeAt, int32_t minCodeSize, DecodeState& state);
     Step decodeFrame(int32_t minCodeSize, DecodeState& state);
+    bool fillFrame(GifFrame& frame, int32_t minCodeSize);
     // Encoding.
+    static s::image::win::BufferedImage* pictureOf(const GifFrame& frame, int32_t transparent, s::image::win::BufferedImage* destination);
+    s::image::IEncodedImage* keepLooping(s::image::IEncodedImage* encoded) const;
+    bool writeHeader(s::io::IOutputStream& out, int32_t screenW, int32_t screenH);
     bool writeFrame(int32_t index, s::io::IOutputStream& out);
+    bool writeFrameHead(s::io::IOutputStream& out, const GifFrame& frame, int32_t transparent, int32_t delay, int32_t disposal);
+    bool writePictureDirect(s::image::win::BufferedImage& picture, int32_t bitDepth, int32_t red, int32_t green, int32_t blue, int32_t delay, int32_t disposal, s::io::IOutputStream& out);
+    bool writeOldestFrame(s::io::IOutputStream& out);
+    bool writeTrailer(s::io::IOutputStream& out);
     bool encodeChange(const s::image::win::BufferedImage& picture, s::thread::Pooled<s::image::win::BufferedImage>& previous, int32_t bitDepth, bool keepTransparency, int32_t red, int32_t green, int32_t blue);
 
     GifLzw m_lzw;
@@ -149,7 +187,17 @@ private:
     s::col::_array::ArrayS32 m_delays;
     s::col::_array::ArrayS32 m_disposals;
     uint16_t m_loopCount = 1;
+    bool m_looping = false;
     Fault m_fault = Fault::kNone;
+    // Decoding: a frame was passed over as unusable, or the decode ended
+    // before the file did.
+    bool m_framesRefused = false;
+    bool m_stoppedEarly = false;
+    // Pictures on demand: the file read and where its frames lie.
+    bool m_picturesOnDemand = false;
+    std::unique_ptr<uint8_t[]> m_file;  // owned
+    size_t m_fileSize = 0;
+    std::vector<FrameRecord> m_records;
 };
 
 }  // namespace s::image::gif::win

@@ -97,12 +97,20 @@ bool readStream(s::io::IInputStream& in, std::unique_ptr<uint8_t[]>& data, size_
 struct Gif::DecodeState {
     bool controlPending = false;
     bool trailerSeen = false;
-    uint64_t memoryUsed = 0;  // bytes of frames kept so far
+    uint64_t memoryUsed = 0;  // bytes of frames (or frame records) kept so far
 };
+
+namespace {
+// What keeping one frame for later costs against the pixel cap, which also
+// bounds the number of frames a file may announce.
+constexpr uint64_t kRecordCost = sizeof(uint32_t) * GifFrame::kTableEntries;
+}  // namespace
 
 bool Gif::decode(s::io::IInputStream& in)
 {
+    const bool onDemand = m_picturesOnDemand;
     reset();
+    m_picturesOnDemand = onDemand;
     std::unique_ptr<uint8_t[]> data;
     size_t size = 0;
     if (!readStream(in, data, size)) {
@@ -123,6 +131,21 @@ bool Gif::decode(s::io::IInputStream& in)
         note(Fault::kNoTrailer);
     m_codeData.reset();
     m_codeSize = 0;
+    if (m_stoppedEarly) {
+        // Fewer frames than the file holds must not pass for the file.
+        clearFrames();
+        m_records.clear();
+        return false;
+    }
+    if (m_picturesOnDemand) {
+        if (m_records.empty()) {
+            note(Fault::kNoFrames);
+            return false;
+        }
+        m_file = std::move(data);
+        m_fileSize = size;
+        return true;
+    }
     if (imageCount() == 0) {
         note(Fault::kNoFrames);
         return false;
@@ -206,8 +229,10 @@ void Gif::readApplicationBlock(ByteReader& r)
     if (looping && next == kLoopingSubBlockBytes) {
         r.u8();  // the sub-block id
         const uint16_t count = r.u16le();
-        if (r.ok())
+        if (r.ok()) {
             m_loopCount = count;
+            m_looping = true;
+        }
         next = r.u8();
     }
     skipSubBlocks(r, next);
@@ -217,13 +242,15 @@ Gif::Step Gif::readImage(ByteReader& r, DecodeState& state)
 {
     // A file that ends inside the descriptor, the colour table or before the
     // code size holds no more frames.
+    const size_t descriptorAt = r.position();
     if (!r.bytes(m_descriptor, sizeof m_descriptor) || !readLocalTable(r))
         return Step::kStop;
     const uint8_t minCodeSize = r.u8();
     if (!r.ok())
         return Step::kStop;
-    const bool complete = readCodeData(r);
-    const Step step = decodeFrame(minCodeSize, state);
+    const size_t codeAt = r.position();
+    const bool complete = m_picturesOnDemand ? skipCodeData(r) : readCodeData(r);
+    const Step step = m_picturesOnDemand ? recordFrame(descriptorAt, codeAt, minCodeSize, state) : decodeFrame(minCodeSize, state);
     state.controlPending = false;
     // A frame cut off by the end of the file is kept with what it has.
     return complete ? step : Step::kStop;
@@ -250,22 +277,8 @@ bool Gif::readLocalTable(ByteReader& r)
 bool Gif::readCodeData(ByteReader& r)
 {
     size_t total = 0;
-    bool complete = false;
     ByteReader probe = r;
-    for (;;) {
-        const uint8_t size = probe.u8();
-        if (!probe.ok())
-            break;
-        if (size == 0) {
-            complete = true;
-            break;
-        }
-        const size_t take = std::min<size_t>(size, probe.remaining());
-        total += take;
-        probe.skip(take);
-        if (take < size)
-            break;
-    }
+    const bool complete = measureCodeData(probe, total);
     m_codeData.reset(new (std::nothrow) uint8_t[total + kCodeDataSpare]());
     m_codeSize = 0;
     if (!m_codeData) {
@@ -287,48 +300,167 @@ bool Gif::readCodeData(ByteReader& r)
     return complete;
 }
 
-Gif::Step Gif::decodeFrame(int32_t minCodeSize, DecodeState& state)
+// Walks the image's sub-blocks, adding up the code bytes they hold; r ends
+// past them. False when the file ended before the block terminator.
+bool Gif::measureCodeData(ByteReader& r, size_t& total)
 {
-    const int32_t w = u16At(m_descriptor + 4);
-    const int32_t h = u16At(m_descriptor + 6);
-    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
-    // Each check below refuses a frame before anything is allocated for it.
+    total = 0;
+    for (;;) {
+        const uint8_t size = r.u8();
+        if (!r.ok())
+            return false;
+        if (size == 0)
+            return true;
+        const size_t take = std::min<size_t>(size, r.remaining());
+        total += take;
+        r.skip(take);
+        if (take < size) {
+            r.skip(size);  // marks the end of the file
+            return false;
+        }
+    }
+}
+
+// Passes over the image's sub-blocks, leaving their size in m_codeSize.
+bool Gif::skipCodeData(ByteReader& r)
+{
+    const bool complete = measureCodeData(r, m_codeSize);
+    m_codeData.reset();
+    return complete;
+}
+
+// The checks that refuse a frame before anything is allocated for it.
+Gif::Step Gif::checkFrame(int32_t minCodeSize, uint64_t cost, DecodeState& state, bool& usable)
+{
+    usable = false;
+    const uint64_t pixels = static_cast<uint64_t>(u16At(m_descriptor + 4)) * u16At(m_descriptor + 6);
     if (pixels == 0) {
         note(Fault::kEmptyFrame);
         return Step::kGoOn;
     }
     if (minCodeSize < GifLzwDecoder::kMinCodeSizeLow || minCodeSize > GifLzwDecoder::kMinCodeSizeHigh) {
         note(Fault::kBadCodeSize);
+        m_framesRefused = true;
         return Step::kGoOn;
     }
     if (pixels > s::platform::PixelStore::kMaxPixels) {
         note(Fault::kTooLarge);
+        m_framesRefused = true;
         return Step::kGoOn;
     }
     // A few bytes cannot honestly stand for a huge frame.
     if (pixels > GifLzwDecoder::maxPixelsFor(m_codeSize, minCodeSize)) {
         note(Fault::kFrameBeyondData);
+        m_framesRefused = true;
         return Step::kGoOn;
     }
-    // All frames together stay within what one picture may hold; each one
-    // costs its colour table too, so that a flood of tiny frames ends as well.
-    const uint64_t cost = pixels + sizeof(uint32_t) * GifFrame::kTableEntries;
     if (state.memoryUsed + cost > s::platform::PixelStore::kMaxPixels) {
         note(Fault::kTooLarge);
+        m_stoppedEarly = true;
         return Step::kStop;
     }
+    usable = true;
+    return Step::kGoOn;
+}
+
+void Gif::takeControlValues(const DecodeState& state, int32_t& transparent, int32_t& delay, int32_t& disposal) const
+{
+    transparent = -1;
+    delay = 0;
+    disposal = 0;
+    if (state.controlPending) {
+        const uint8_t packed = m_controlBlock[1];
+        if (packed & kTransparencyFlag)
+            transparent = m_controlBlock[4];
+        disposal = (packed >> 2) & 7;
+        delay = u16At(m_controlBlock + 2) * 10;
+    }
+}
+
+Gif::Step Gif::recordFrame(size_t descriptorAt, size_t codeAt, int32_t minCodeSize, DecodeState& state)
+{
+    bool usable = false;
+    const Step step = checkFrame(minCodeSize, kRecordCost, state, usable);
+    if (!usable)
+        return step;
+    FrameRecord record;
+    record.descriptorAt = descriptorAt;
+    record.codeAt = codeAt;
+    record.minCodeSize = minCodeSize;
+    takeControlValues(state, record.transparent, record.delay, record.disposal);
+    m_records.push_back(record);
+    state.memoryUsed += kRecordCost;
+    return Step::kGoOn;
+}
+
+int32_t Gif::recordCount() const
+{
+    return static_cast<int32_t>(m_records.size());
+}
+
+// Decodes frame index of the file read on demand into frame; the colour
+// depth the file showed last stays as it was.
+bool Gif::decodeRecord(int32_t index, GifFrame& frame)
+{
+    if (index < 0 || index >= recordCount() || !m_file)
+        return false;
+    const FrameRecord& record = m_records[static_cast<size_t>(index)];
+    ByteReader r(m_file.get(), m_fileSize);
+    const int32_t colorBits = m_colorBits;
+    r.seek(record.descriptorAt);
+    const bool table = r.bytes(m_descriptor, sizeof m_descriptor) && readLocalTable(r);
+    m_colorBits = colorBits;
+    if (!table || !r.seek(record.codeAt))
+        return false;
+    readCodeData(r);
+    if (!m_codeData)
+        return false;
+    const bool filled = fillFrame(frame, record.minCodeSize);
+    m_codeData.reset();
+    m_codeSize = 0;
+    return filled;
+}
+
+Gif::Step Gif::decodeFrame(int32_t minCodeSize, DecodeState& state)
+{
+    const uint64_t pixels = static_cast<uint64_t>(u16At(m_descriptor + 4)) * u16At(m_descriptor + 6);
+    // All frames together stay within what one picture may hold; each one
+    // costs its colour table too, so that a flood of tiny frames ends as well.
+    bool usable = false;
+    const Step step = checkFrame(minCodeSize, pixels + sizeof(uint32_t) * GifFrame::kTableEntries, state, usable);
+    if (!usable)
+        return step;
     Pooled<GifFrame> frame(GifFrame::take());
-    if (!frame->create(w, h)) {
-        note(Fault::kOutOfMemory);
+    if (!fillFrame(*frame, minCodeSize)) {
+        m_stoppedEarly = true;
         return Step::kStop;
     }
-    frame->setPlacement(u16At(m_descriptor), u16At(m_descriptor + 2));
+    int32_t transparent = -1;
+    int32_t delay = 0;
+    int32_t disposal = 0;
+    takeControlValues(state, transparent, delay, disposal);
+    addFrame(frame.take(), transparent, delay, disposal);
+    state.memoryUsed += pixels + sizeof(uint32_t) * GifFrame::kTableEntries;
+    return Step::kGoOn;
+}
+
+// Makes frame of the current descriptor, colour table and code data. False
+// only when memory is refused.
+bool Gif::fillFrame(GifFrame& frame, int32_t minCodeSize)
+{
+    const int32_t w = u16At(m_descriptor + 4);
+    const int32_t h = u16At(m_descriptor + 6);
+    if (!frame.create(w, h)) {
+        note(Fault::kOutOfMemory);
+        return false;
+    }
+    frame.setPlacement(u16At(m_descriptor), u16At(m_descriptor + 2));
     for (int32_t i = 0; i < std::min(m_localEntries, GifFrame::kTableEntries); ++i)
-        frame->colorTable()[i] = static_cast<uint32_t>(m_localTable[3 * i]) << 16 | static_cast<uint32_t>(m_localTable[3 * i + 1]) << 8 | m_localTable[3 * i + 2];
+        frame.colorTable()[i] = static_cast<uint32_t>(m_localTable[3 * i]) << 16 | static_cast<uint32_t>(m_localTable[3 * i + 1]) << 8 | m_localTable[3 * i + 2];
     m_interlaced = (m_descriptor[8] & kInterlaceFlag) ? 1 : 0;
 
     Pooled<GifLzwDecoder> lzw(GifLzwDecoder::take());
-    switch (lzw->decode(m_codeData.get(), m_codeSize, minCodeSize, frame->indices(), w, h, m_interlaced != 0)) {
+    switch (lzw->decode(m_codeData.get(), m_codeSize, minCodeSize, frame.indices(), w, h, m_interlaced != 0)) {
     case GifLzwDecoder::Result::kComplete:
         break;
     case GifLzwDecoder::Result::kCodeBeyondTable:
@@ -341,20 +473,7 @@ Gif::Step Gif::decodeFrame(int32_t minCodeSize, DecodeState& state)
         note(Fault::kDataEnded);
         break;
     }
-
-    int32_t transparent = -1;
-    int32_t delay = 0;
-    int32_t disposal = 0;
-    if (state.controlPending) {
-        const uint8_t packed = m_controlBlock[1];
-        if (packed & kTransparencyFlag)
-            transparent = m_controlBlock[4];
-        disposal = (packed >> 2) & 7;
-        delay = u16At(m_controlBlock + 2) * 10;
-    }
-    addFrame(frame.take(), transparent, delay, disposal);
-    state.memoryUsed += cost;
-    return Step::kGoOn;
+    return true;
 }
 
 }  // namespace s::image::gif::win

@@ -200,25 +200,32 @@ bool workingPicture(const BufferedImage& image, bool transparency, int32_t red, 
     return true;
 }
 
+// Builds at most colors colours from the picture into table.
+void buildPalette(const BufferedImage& picture, int32_t colors, Quantizer& quantizer, uint32_t* table)
+{
+    const std::ptrdiff_t stride = picture.height() > 1 ? picture.row(1) - picture.row(0) : 0;
+    quantizer.quantize(picture.row(0), picture.width(), picture.height(), stride, colors);
+    for (int32_t i = 0; i < colors; ++i)
+        table[i] = quantizer.paletteColor(i) & kColorMask;
+}
+
+// Maps one row: opaque pixels to their nearest colour, any other to the
+// index just past the colours.
+void mapRow(const uint32_t* in, int32_t width, int32_t colors, IndexCache& cache, uint8_t* out)
+{
+    for (int32_t x = 0; x < width; ++x)
+        out[x] = alphaOf(in[x]) == 0xFF ? cache.indexOf(in[x]) : static_cast<uint8_t>(colors);
+}
+
 // Builds at most colors colours from the picture into the frame's table
-// and maps each pixel: opaque ones to their nearest colour, any other to
-// the index just past the colours.
+// and maps each pixel into the frame.
 void mapColors(const BufferedImage& picture, int32_t colors, GifFrame& frame)
 {
-    const int32_t w = picture.width();
-    const int32_t h = picture.height();
     Pooled<Quantizer> quantizer(Quantizer::take());
-    const std::ptrdiff_t stride = h > 1 ? picture.row(1) - picture.row(0) : 0;
-    quantizer->quantize(picture.row(0), w, h, stride, colors);
-    for (int32_t i = 0; i < colors; ++i)
-        frame.colorTable()[i] = quantizer->paletteColor(i) & kColorMask;
+    buildPalette(picture, colors, *quantizer, frame.colorTable());
     IndexCache cache(*quantizer);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint32_t* in = picture.row(y);
-        uint8_t* out = frame.row(y);
-        for (int32_t x = 0; x < w; ++x)
-            out[x] = alphaOf(in[x]) == 0xFF ? cache.indexOf(in[x]) : static_cast<uint8_t>(colors);
-    }
+    for (int32_t y = 0; y < picture.height(); ++y)
+        mapRow(picture.row(y), picture.width(), colors, cache, frame.row(y));
 }
 
 }  // namespace
@@ -255,7 +262,9 @@ bool Gif::encodeAnimation(const BufferedImageSet& set, int32_t bitDepth, bool ke
         }
         return encodeImage(*primary, bitDepth, keepTransparency, red, green, blue, kAlphaCut);
     }
+    // An animation made in memory loops as its set says.
     m_loopCount = set.loopCount();
+    m_looping = true;
     const BufferedImage& first = *set.item(0);
     Pooled<BufferedImage> previous(first.copyTo(nullptr));
     if (!previous) {
@@ -333,6 +342,24 @@ bool Gif::encode(s::io::IOutputStream& out)
         note(Fault::kBadPicture);
         return false;
     }
+    bool ok = writeHeader(out, screenW, screenH);
+    for (int32_t i = 0; i < imageCount() && ok; ++i)
+        ok = writeFrame(i, out);
+    ok = ok && writeTrailer(out);
+    if (!ok)
+        note(Fault::kWriteFailed);
+    return ok;
+}
+
+bool Gif::writeTrailer(s::io::IOutputStream& out)
+{
+    const std::vector<uint8_t> trailer(1, 0x3B);
+    return writeBytes(out, trailer);
+}
+
+// The header, the logical screen and, when there is one, the looping extension.
+bool Gif::writeHeader(s::io::IOutputStream& out, int32_t screenW, int32_t screenH)
+{
     std::vector<uint8_t> head;
     s::io::ByteWriter w(head);
     w.bytes(reinterpret_cast<const uint8_t*>("GIF89a"), 6);
@@ -341,37 +368,43 @@ bool Gif::encode(s::io::IOutputStream& out)
     w.u8(kScreenPacked);
     w.u8(0);  // background index
     w.u8(0);  // pixel aspect ratio
-    // The looping extension.
-    w.u8(0x21);
-    w.u8(0xFF);
-    w.u8(11);
-    w.bytes(reinterpret_cast<const uint8_t*>(kLoopingId), 11);
-    w.u8(3);
-    w.u8(1);
-    w.u16le(m_loopCount);
-    w.u8(0);
-    bool ok = writeBytes(out, head);
-    for (int32_t i = 0; i < imageCount() && ok; ++i)
-        ok = writeFrame(i, out);
-    const std::vector<uint8_t> trailer(1, 0x3B);
-    ok = ok && writeBytes(out, trailer);
-    if (!ok)
-        note(Fault::kWriteFailed);
-    return ok;
+    if (m_looping) {
+        w.u8(0x21);
+        w.u8(0xFF);
+        w.u8(11);
+        w.bytes(reinterpret_cast<const uint8_t*>(kLoopingId), 11);
+        w.u8(3);
+        w.u8(1);
+        w.u16le(m_loopCount);
+        w.u8(0);
+    }
+    return writeBytes(out, head);
 }
 
 bool Gif::writeFrame(int32_t index, s::io::IOutputStream& out)
 {
     const GifFrame& frame = *m_frames.at(index);
-    const int32_t transparent = m_transparentIndices.at(index);
+    if (!writeFrameHead(out, frame, m_transparentIndices.at(index), m_delays.at(index), m_disposals.at(index)))
+        return false;
+    if (!m_lzw.encode(frame.indices(), frame.width(), frame.height(), frame.width(), kWrittenDepth, out))
+        return false;
+    const std::vector<uint8_t> terminator(1, 0);
+    return writeBytes(out, terminator);
+}
+
+// The graphic control extension, the image descriptor, the full local
+// colour table and the LZW minimum code size of a frame shaped as frame
+// (its pixels are not read).
+bool Gif::writeFrameHead(s::io::IOutputStream& out, const GifFrame& frame, int32_t transparent, int32_t delay, int32_t disposal)
+{
     std::vector<uint8_t> head;
     s::io::ByteWriter w(head);
     // Graphic control extension.
     w.u8(0x21);
     w.u8(0xF9);
     w.u8(4);
-    w.u8(static_cast<uint8_t>((m_disposals.at(index) & 7) << 2 | (transparent != -1 ? 1 : 0)));
-    w.u16le(static_cast<uint16_t>(std::clamp(m_delays.at(index) / 10, 0, 65535)));
+    w.u8(static_cast<uint8_t>((disposal & 7) << 2 | (transparent != -1 ? 1 : 0)));
+    w.u16le(static_cast<uint16_t>(std::clamp(delay / 10, 0, 65535)));
     w.u8(static_cast<uint8_t>(transparent & 0xFF));
     w.u8(0);
     // Image descriptor and the full local colour table.
@@ -388,9 +421,42 @@ bool Gif::writeFrame(int32_t index, s::io::IOutputStream& out)
         w.u8(static_cast<uint8_t>(color));
     }
     w.u8(kWrittenDepth);  // LZW minimum code size
-    if (!writeBytes(out, head))
+    return writeBytes(out, head);
+}
+
+// Writes picture as one frame at the origin straight to out, row by row,
+// as encodeImage followed by writeFrame would, without holding its indices.
+// The picture is scratch: its alpha and transparent colours are changed in
+// place. Keeping transparency is what a re-encode always asks.
+bool Gif::writePictureDirect(BufferedImage& picture, int32_t bitDepth, int32_t red, int32_t green, int32_t blue, int32_t delay, int32_t disposal, s::io::IOutputStream& out)
+{
+    const int32_t w = picture.width();
+    const int32_t h = picture.height();
+    if (w < 1 || h < 1 || w > GifFrame::kMaxSide || h > GifFrame::kMaxSide) {
+        note(Fault::kBadPicture);
         return false;
-    if (!m_lzw.encode(frame.indices(), frame.width(), frame.height(), frame.width(), kWrittenDepth, out))
+    }
+    const int32_t colors = (1 << frameDepth(bitDepth)) - 1;
+    const bool transparency = picture.hasAlpha();
+    if (transparency) {
+        alphaThreshold(picture, kAlphaCut);
+        setTransparentColor(picture, red, green, blue);
+    }
+    // The frame's shape and table only; its indices go out row by row.
+    Pooled<GifFrame> shape(GifFrame::take());
+    shape->describe(w, h);
+    Pooled<Quantizer> quantizer(Quantizer::take());
+    buildPalette(picture, colors, *quantizer, shape->colorTable());
+    if (!writeFrameHead(out, *shape, transparency ? colors : -1, delay, disposal))
+        return false;
+    std::vector<uint8_t> line(static_cast<size_t>(w));
+    IndexCache cache(*quantizer);
+    m_lzw.begin(kWrittenDepth, out);
+    for (int32_t y = 0; y < h; ++y) {
+        mapRow(picture.row(y), w, colors, cache, line.data());
+        m_lzw.add(line.data(), w);
+    }
+    if (!m_lzw.finish())
         return false;
     const std::vector<uint8_t> terminator(1, 0);
     return writeBytes(out, terminator);

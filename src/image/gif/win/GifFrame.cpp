@@ -33,4 +33,11 @@ bool GifFrame::create(int32_t width, int32_t height)
     return true;
 }
 
+void GifFrame::describe(int32_t width, int32_t height)
+{
+    reset();
+    m_width = width;
+    m_height = height;
+}
+
 }  // namespace s::image::gif::win

@@ -27,6 +27,9 @@ public:
     // frame) for a side outside 1..kMaxSide, more pixels than the image
     // model's cap, or memory refused.
     bool create(int32_t width, int32_t height);
+    // The size alone, with no indices: a frame written row by row from
+    // elsewhere. The table is cleared to black.
+    void describe(int32_t width, int32_t height);
 
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }

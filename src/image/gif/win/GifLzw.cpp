@@ -30,6 +30,7 @@ void GifLzw::reset()
     m_clearCode = m_endCode = 0;
     m_out = nullptr;
     m_writeFailed = false;
+    m_prefix = -1;
 }
 
 void GifLzw::start(int32_t minCodeSize)
@@ -50,33 +51,61 @@ bool GifLzw::encode(const uint8_t* indices, int32_t width, int32_t height, int32
 {
     if (!indices || width < 1 || height < 1 || stride < width || minCodeSize < 2 || minCodeSize > 8)
         return false;
+    begin(minCodeSize, out);
+    for (int32_t y = 0; y < height; ++y)
+        add(indices + static_cast<size_t>(y) * static_cast<size_t>(stride), width);
+    return finish();
+}
+
+bool GifLzw::begin(int32_t minCodeSize, s::io::IOutputStream& out)
+{
+    if (minCodeSize < 2 || minCodeSize > 8)
+        return false;
     m_out = &out;
     m_writeFailed = false;
     start(minCodeSize);
-    const uint8_t mask = static_cast<uint8_t>(m_clearCode - 1);
     outputCode(m_clearCode);
-    int32_t prefix = indices[0] & mask;
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* line = indices + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int32_t x = (y == 0 ? 1 : 0); x < width; ++x) {
-            const int32_t c = line[x] & mask;
-            const int32_t key = (c << kMaxBits) + prefix;
-            int32_t slot = (c << kHashShift) ^ prefix;
-            if (findString(key, slot, prefix))
-                continue;
-            outputCode(prefix);
-            if (m_freeCode < kMaxMaxCode) {
-                m_codeTable[slot] = m_freeCode++;
-                m_hashTable[slot] = key;
-            } else {
-                clearTable();
-            }
-            prefix = c;
+    m_prefix = -1;
+    return true;
+}
+
+void GifLzw::add(const uint8_t* indices, int32_t count)
+{
+    if (!m_out || count < 1)
+        return;
+    const uint8_t mask = static_cast<uint8_t>(m_clearCode - 1);
+    int32_t x = 0;
+    int32_t prefix = m_prefix;
+    if (prefix < 0)
+        prefix = indices[x++] & mask;
+    for (; x < count; ++x) {
+        const int32_t c = indices[x] & mask;
+        const int32_t key = (c << kMaxBits) + prefix;
+        int32_t slot = (c << kHashShift) ^ prefix;
+        if (findString(key, slot, prefix))
+            continue;
+        outputCode(prefix);
+        if (m_freeCode < kMaxMaxCode) {
+            m_codeTable[slot] = m_freeCode++;
+            m_hashTable[slot] = key;
+        } else {
+            clearTable();
         }
+        prefix = c;
     }
-    outputCode(prefix);
+    m_prefix = prefix;
+}
+
+bool GifLzw::finish()
+{
+    if (!m_out)
+        return false;
+    // A picture has at least one pixel; without any the string is empty.
+    if (m_prefix >= 0)
+        outputCode(m_prefix);
     outputCode(m_endCode);
     m_out = nullptr;
+    m_prefix = -1;
     return !m_writeFailed;
 }
 

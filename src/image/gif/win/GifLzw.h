@@ -35,6 +35,13 @@ public:
     // False when the stream refused a write or the arguments are unusable.
     bool encode(const uint8_t* indices, int32_t width, int32_t height, int32_t stride, int32_t minCodeSize, s::io::IOutputStream& out);
 
+    // The same, fed a few indices at a time, so that a picture can be
+    // written without holding all its indices: begin, then add every row
+    // top row first, then finish. The output is the very bytes encode gives.
+    bool begin(int32_t minCodeSize, s::io::IOutputStream& out);
+    void add(const uint8_t* indices, int32_t count);
+    bool finish();
+
 private:
     void start(int32_t minCodeSize);
     void outputCode(int32_t code);
@@ -58,6 +65,8 @@ private:
     int32_t m_endCode = 0;
     s::io::IOutputStream* m_out = nullptr;  // not owned; set during encode only
     bool m_writeFailed = false;
+    // Between begin and finish: the string so far, or -1 before the first index.
+    int32_t m_prefix = -1;
 };
 
 }  // namespace s::image::gif::win
