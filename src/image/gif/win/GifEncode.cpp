@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "image/filters/reduction/NearestColor.h"
 #include "image/filters/reduction/Quantizer.h"
 #include "image/gif/win/Gif.h"
 #include "image/win/BufferedImage.h"
@@ -102,13 +103,14 @@ bool anyNotOpaque(const BufferedImage& image)
     return false;
 }
 
-// Maps opaque colours to palette indices through the quantizer, remembering
-// recent answers: a picture repeats its colours far more often than it
-// has distinct ones.
+// Maps opaque colours to the indices of the quantizer's nearest colours,
+// remembering recent answers: a picture repeats its colours far more often
+// than it has distinct ones.
 class IndexCache {
 public:
-    explicit IndexCache(const Quantizer& quantizer) : m_quantizer(quantizer)
+    explicit IndexCache(const Quantizer& quantizer)
     {
+        m_nearest.setPalette(quantizer.palette(), quantizer.colorCount());
         std::fill(std::begin(m_keys), std::end(m_keys), 0u);
     }
     uint8_t indexOf(uint32_t color)
@@ -117,14 +119,14 @@ public:
         const uint32_t slot = (key * 2654435761u) >> (32 - kBits);
         if (m_keys[slot] != key) {
             m_keys[slot] = key;
-            m_quantizer.mapRow(&key, 1, &m_values[slot], kWrittenDepth);
+            m_values[slot] = static_cast<uint8_t>(m_nearest.indexOf(key));
         }
         return m_values[slot];
     }
 
 private:
     static constexpr int kBits = 12;
-    const Quantizer& m_quantizer;
+    s::image::filters::reduction::NearestColor m_nearest;
     uint32_t m_keys[1 << kBits];  // 0: empty; a key always has alpha 255
     uint8_t m_values[1 << kBits] = {};
 };

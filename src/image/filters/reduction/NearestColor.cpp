@@ -1,0 +1,95 @@
+#include "image/filters/reduction/NearestColor.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace s::image::filters::reduction {
+
+namespace {
+
+int32_t square(int32_t v)
+{
+    return v * v;
+}
+
+// Distances from value to the nearest and the farthest point of the span
+// low..high of one channel.
+int32_t nearDistance(int32_t value, int32_t low, int32_t high)
+{
+    return value < low ? low - value : value > high ? value - high : 0;
+}
+
+int32_t farDistance(int32_t value, int32_t low, int32_t high)
+{
+    return std::max(value - low, high - value);
+}
+
+}  // namespace
+
+void NearestColor::setPalette(const uint32_t* palette, int count)
+{
+    m_count = std::clamp(count, 0, 256);
+    for (int i = 0; i < m_count; ++i) {
+        m_red[i] = static_cast<int32_t>((palette[i] >> 16) & 0xFF);
+        m_green[i] = static_cast<int32_t>((palette[i] >> 8) & 0xFF);
+        m_blue[i] = static_cast<int32_t>(palette[i] & 0xFF);
+    }
+    m_listStart.assign(kCubeCount, -1);
+    m_listLength.assign(kCubeCount, 0);
+    m_candidates.clear();
+}
+
+// For every point of the cube the nearest colour is no farther than the
+// colour whose farthest point of the cube is nearest, so a colour whose
+// nearest point of the cube lies beyond that can never be nearest, nor
+// tie with the nearest.
+void NearestColor::listCandidates(int cube)
+{
+    const int32_t step = 1 << kCubeBits;
+    const int32_t redLow = (cube / (kCubesPerSide * kCubesPerSide)) * step;
+    const int32_t greenLow = (cube / kCubesPerSide % kCubesPerSide) * step;
+    const int32_t blueLow = (cube % kCubesPerSide) * step;
+    int32_t bound = INT32_MAX;
+    for (int i = 0; i < m_count; ++i) {
+        const int32_t far = square(farDistance(m_red[i], redLow, redLow + step - 1)) + square(farDistance(m_green[i], greenLow, greenLow + step - 1))
+            + square(farDistance(m_blue[i], blueLow, blueLow + step - 1));
+        bound = std::min(bound, far);
+    }
+    m_listStart[cube] = static_cast<int32_t>(m_candidates.size());
+    for (int i = 0; i < m_count; ++i) {
+        const int32_t nearest = square(nearDistance(m_red[i], redLow, redLow + step - 1)) + square(nearDistance(m_green[i], greenLow, greenLow + step - 1))
+            + square(nearDistance(m_blue[i], blueLow, blueLow + step - 1));
+        if (nearest <= bound)
+            m_candidates.push_back(static_cast<uint8_t>(i));
+    }
+    m_listLength[cube] = static_cast<uint16_t>(m_candidates.size() - static_cast<size_t>(m_listStart[cube]));
+}
+
+int NearestColor::indexOf(uint32_t pixel)
+{
+    if (m_count == 0)
+        return 0;
+    const int32_t red = static_cast<int32_t>((pixel >> 16) & 0xFF);
+    const int32_t green = static_cast<int32_t>((pixel >> 8) & 0xFF);
+    const int32_t blue = static_cast<int32_t>(pixel & 0xFF);
+    const int cube = ((red >> kCubeBits) * kCubesPerSide + (green >> kCubeBits)) * kCubesPerSide + (blue >> kCubeBits);
+    if (m_listStart[cube] < 0)
+        listCandidates(cube);
+    const uint8_t* list = m_candidates.data() + m_listStart[cube];
+    const int length = m_listLength[cube];
+    // The list is in index order, so a strict comparison keeps the lowest
+    // index among equal distances.
+    int best = list[0];
+    int32_t bestDistance = INT32_MAX;
+    for (int k = 0; k < length; ++k) {
+        const int i = list[k];
+        const int32_t distance = square(red - m_red[i]) + square(green - m_green[i]) + square(blue - m_blue[i]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace s::image::filters::reduction

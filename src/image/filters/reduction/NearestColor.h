@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace s::image::filters::reduction {
+
+// The nearest colour of a fixed palette, answered exactly as the
+// quantizer's search answers it (least squared distance over red, green and
+// blue; the lowest index among equals), but without measuring every colour:
+// colour space is cut into cubes, and each cube lists, in index order, only
+// the colours that can be nearest to some point inside it. A cube's list is
+// made the first time a pixel falls into it.
+class NearestColor {
+public:
+    // count entries 0x??RRGGBB (alpha ignored); count is clamped to 0..256.
+    void setPalette(const uint32_t* palette, int count);
+    // The index of the colour nearest to pixel's red, green and blue; 0
+    // with an empty palette.
+    int indexOf(uint32_t pixel);
+
+private:
+    static constexpr int kCubeBits = 3;  // cubes of 8 x 8 x 8 colour values
+    static constexpr int kCubesPerSide = 256 >> kCubeBits;
+    static constexpr int kCubeCount = kCubesPerSide * kCubesPerSide * kCubesPerSide;
+
+    void listCandidates(int cube);
+
+    int m_count = 0;
+    int32_t m_red[256] = {};
+    int32_t m_green[256] = {};
+    int32_t m_blue[256] = {};
+    // Per cube: where its list starts in m_candidates, or -1 before it is made.
+    std::vector<int32_t> m_listStart;
+    std::vector<uint16_t> m_listLength;
+    std::vector<uint8_t> m_candidates;
+};
+
+}  // namespace s::image::filters::reduction
