@@ -39,11 +39,16 @@ s::image::IEncodedImage* EncodeSetting::toEncodedSet(BufferedImageSet& set)
         const BufferedImage* primary = set.primary();
         return primary ? toEncoded(*primary) : nullptr;
     }
-    Pooled<BufferedImageSet> filtered(set.filtered());
-    if (!filtered)
+    // Pictures without filters are read where they are; only filters need
+    // the filtered copies.
+    bool anyFilters = false;
+    for (int32_t i = 0; i < set.count() && !anyFilters; ++i)
+        anyFilters = set.item(i)->hasFilters();
+    Pooled<BufferedImageSet> filtered(anyFilters ? set.filtered() : nullptr);
+    if (anyFilters && !filtered)
         return nullptr;
     Pooled<Gif> gif(Gif::take());
-    if (!gif->encodeAnimation(*filtered, m_bitDepth, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue))
+    if (!gif->encodeAnimation(anyFilters ? *filtered : set, m_bitDepth, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue))
         return nullptr;
     return gif.take();
 }

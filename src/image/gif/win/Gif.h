@@ -164,6 +164,7 @@ private:
     bool writePictureDirect(s::image::win::BufferedImage& picture, int32_t bitDepth, int32_t red, int32_t green, int32_t blue, int32_t delay, int32_t disposal, s::io::IOutputStream& out);
     bool writeOldestFrame(s::io::IOutputStream& out);
     bool writeTrailer(s::io::IOutputStream& out);
+    bool encodeScratch(s::image::win::BufferedImage& picture, int32_t bitDepth, int32_t red, int32_t green, int32_t blue);
     bool encodeChange(const s::image::win::BufferedImage& picture, s::thread::Pooled<s::image::win::BufferedImage>& previous, int32_t bitDepth, bool keepTransparency, int32_t red, int32_t green, int32_t blue);
 
     GifLzw m_lzw;

@@ -117,7 +117,8 @@ bool Gif::writeFiltered(s::image::filters::IFilter& filter, s::io::IOutputStream
                 if (!previous)
                     return false;
             }
-            if (!target->encodeImage(*shown, depth, true, red, green, blue, kAlphaCut))
+            // The picture is copied for what follows, so it may be changed now.
+            if (!target->encodeScratch(*shown, depth, red, green, blue))
                 return false;
             target->m_delays.at(0) = record.delay;
             target->m_disposals.at(0) = FrameComposer::shownDisposal(0, record.disposal);

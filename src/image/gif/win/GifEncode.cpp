@@ -254,6 +254,36 @@ bool Gif::encodeImage(const BufferedImage& image, int32_t bitDepth, bool keepTra
     return addFrame(frame.take(), transparency ? colors : -1, 0, 0);
 }
 
+// encodeImage keeping transparency, on a picture nobody needs afterwards:
+// its alpha is cut and its transparent pixels recoloured where they lie
+// instead of in a copy.
+bool Gif::encodeScratch(BufferedImage& picture, int32_t bitDepth, int32_t red, int32_t green, int32_t blue)
+{
+    const int32_t w = picture.width();
+    const int32_t h = picture.height();
+    if (w < 1 || h < 1 || w > GifFrame::kMaxSide || h > GifFrame::kMaxSide) {
+        note(Fault::kBadPicture);
+        return false;
+    }
+    // A picture whose alpha bytes do not match its flag is flattened, which
+    // takes the copying way.
+    if (!picture.hasAlpha() && anyNotOpaque(picture))
+        return encodeImage(picture, bitDepth, true, red, green, blue, kAlphaCut);
+    const int32_t colors = (1 << frameDepth(bitDepth)) - 1;
+    const bool transparency = picture.hasAlpha();
+    if (transparency) {
+        alphaThreshold(picture, kAlphaCut);
+        setTransparentColor(picture, red, green, blue);
+    }
+    Pooled<GifFrame> frame(GifFrame::take());
+    if (!frame->create(w, h)) {
+        note(Fault::kOutOfMemory);
+        return false;
+    }
+    mapColors(picture, colors, *frame);
+    return addFrame(frame.take(), transparency ? colors : -1, 0, 0);
+}
+
 bool Gif::encodeAnimation(const BufferedImageSet& set, int32_t bitDepth, bool keepTransparency, int32_t red, int32_t green, int32_t blue)
 {
     if (set.count() <= 1 || !set.isAnimated()) {
@@ -320,7 +350,7 @@ bool Gif::encodeChange(const BufferedImage& picture, Pooled<BufferedImage>& prev
         return false;
     }
     keepOnlyChanges(*work, *previous, kAlphaCut);
-    if (!encodeImage(*work, bitDepth, true, red, green, blue, kAlphaCut))
+    if (!encodeScratch(*work, bitDepth, red, green, blue))
         return false;
     m_disposals.at(before) = kDisposalKeep;
     previous.hold(canvas.take());
@@ -437,6 +467,15 @@ bool Gif::writePictureDirect(BufferedImage& picture, int32_t bitDepth, int32_t r
     if (w < 1 || h < 1 || w > GifFrame::kMaxSide || h > GifFrame::kMaxSide) {
         note(Fault::kBadPicture);
         return false;
+    }
+    if (!picture.hasAlpha() && anyNotOpaque(picture)) {
+        // Flattened in a copy, as encodeImage does; never so after a filter,
+        // which sets the flag from the pixels.
+        if (!encodeImage(picture, bitDepth, true, red, green, blue, kAlphaCut))
+            return false;
+        m_delays.at(imageCount() - 1) = delay;
+        m_disposals.at(imageCount() - 1) = disposal;
+        return writeOldestFrame(out);
     }
     const int32_t colors = (1 << frameDepth(bitDepth)) - 1;
     const bool transparency = picture.hasAlpha();
