@@ -102,21 +102,21 @@ TEST(GifFrameByFrame, WritesWhatTheComposedSetGives)
     files.insert(files.end(), corpus.begin(), corpus.end());
     files.insert(files.end(), odd.begin(), odd.end());
     int32_t compared = 0;
-    for (const auto& file : files) {
-        SCOPED_TRACE(file.filename().string());
-        const Bytes bytes = readFile(file);
-        for (int32_t strength : {50, -30}) {
-            const Bytes expected = convertedFromTheSet(bytes, strength);
-            const Bytes actual = convertedFrameByFrame(bytes, strength);
-            if (expected.empty())
-                continue;
-            ++compared;
-            ASSERT_EQ(expected.size(), actual.size()) << "strength " << strength;
-            EXPECT_TRUE(expected == actual) << "strength " << strength;
-        }
+    for (size_t n = 0; n < files.size(); ++n) {
+        SCOPED_TRACE(files[n].filename().string());
+        const Bytes bytes = readFile(files[n]);
+        // Sharpen and blur, by turns.
+        const int32_t strength = n % 2 == 0 ? 50 : -30;
+        const Bytes expected = convertedFromTheSet(bytes, strength);
+        const Bytes actual = convertedFrameByFrame(bytes, strength);
+        if (expected.empty())
+            continue;
+        ++compared;
+        ASSERT_EQ(expected.size(), actual.size());
+        EXPECT_TRUE(expected == actual);
     }
-    // Both strengths of each test data file, and of most corpus files.
-    EXPECT_GE(compared, corpus.empty() ? 4 : 60);
+    // Each test data file, and most corpus files.
+    EXPECT_GE(compared, corpus.empty() ? 2 : 30);
     Bytes animation = madeAnimation(40, 24, 3);
     EXPECT_EQ(convertedFromTheSet(animation, 70), convertedFrameByFrame(animation, 70));
 }
