@@ -380,14 +380,22 @@ TEST_F(Packages, TheFirstStartShowsTheWindowOpensTheProductPageOnceAndClearsSile
     EXPECT_EQ(opened.find("http"), opened.rfind("http")) << "opened: " << opened;
 }
 
-TEST_F(Packages, AnInstallOverTheInstalledOneKeepsTheSettingsAndMayAddTheDesktopShortcut)
+TEST_F(Packages, AnInstallOverAnOlderOneReplacesTheProgramsKeepsTheSettingsAndMayAddTheDesktopShortcut)
 {
     ensureInstalled();
     ASSERT_TRUE(writeText(HKEY_CURRENT_USER, viewKey(), L"ConvertTo", L"Blur"));
     const std::wstring language = readText(productKey() + L"\\SaveData\\Language", L"");
+    // An older version in place: another program and another version in the list entry.
+    const std::wstring batch = installFolder() + L"\\pellory-batch.exe";
+    std::ofstream(batch.c_str(), std::ios::binary | std::ios::trunc) << "an older pellory-batch";
+    ASSERT_EQ(bytesOf(batch), "an older pellory-batch");
+    ASSERT_TRUE(writeText(HKEY_CURRENT_USER, uninstallKey(), L"DisplayVersion", L"1.9"));
 
     ASSERT_EQ(install(L"/S /DESKTOP"), 0u);
 
+    EXPECT_TRUE(bytesOf(batch) == bytesOf(environment(L"PELLORY_PORTABLE") + L"\\pellory-batch.exe"))
+        << "pellory-batch.exe was not replaced";
+    EXPECT_EQ(readText(uninstallKey(), L"DisplayVersion"), product().version);
     EXPECT_EQ(readText(viewKey(), L"ConvertTo"), L"Blur");
     EXPECT_EQ(readText(productKey() + L"\\SaveData\\Language", L""), language);
     EXPECT_EQ(readDword(productKey(), L"Silent"), 1);
