@@ -115,7 +115,14 @@ Section "${PRODUCT_NAME}" SecProgram
   SetOutPath "$INSTDIR"
   SetOverwrite on
   CreateDirectory "$INSTDIR\licences"
+  ClearErrors
   !insertmacro PelloryFiles InstallFile
+  ; A file that could not be written after all (a silent run passes over it): say so by
+  ; the exit code rather than record a complete installation.
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "Some files could not be written."
+  ${EndIf}
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT_NAME}.lnk" "$INSTDIR\Pellory.exe" "" "$INSTDIR\Pellory.exe" 0
