@@ -8,9 +8,21 @@
 # e.g. 1.10.0.0), PELLORY_FILE_VERSION_COMMAS (1,10,0,0), PELLORY_COMPANY and
 # PELLORY_COPYRIGHT, and writes <build>/generated/version/ProductVersion.h and
 # <build>/generated/version/product.env (for the packaging scripts).
+#
+# Also runs as a script, on another pack and into another folder (the table test
+# tests/tools/product-version-test.cmake does so):
+#   cmake -DPELLORY_LANG_XML=<pack> -DPELLORY_VERSION_DIR=<folder> -P cmake/ProductVersion.cmake
 
-set(_lang "${CMAKE_SOURCE_DIR}/resources/lang.xml")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_lang}")
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
+if(NOT PELLORY_LANG_XML)
+  set(PELLORY_LANG_XML "${CMAKE_SOURCE_DIR}/resources/lang.xml")
+endif()
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PELLORY_LANG_XML}")
+endif()
+set(_lang "${PELLORY_LANG_XML}")
 file(READ "${_lang}" _lang_xml)
 
 # pellory_lang_text(OUT ID [TRANSLATED]): the English text of entry ID. Unless TRANSLATED
@@ -81,8 +93,10 @@ pellory_lang_text(_release_date 500020 TRANSLATED)
 string(REGEX MATCH "^[0-9][0-9][0-9][0-9]" _year "${_release_date}")
 set(PELLORY_COPYRIGHT "Copyright (C) ${_year} ${PELLORY_COMPANY}")
 
-set(PELLORY_VERSION_DIR "${CMAKE_BINARY_DIR}/generated/version")
-configure_file("${CMAKE_SOURCE_DIR}/resources/ProductVersion.h.in"
+if(NOT PELLORY_VERSION_DIR)
+  set(PELLORY_VERSION_DIR "${CMAKE_BINARY_DIR}/generated/version")
+endif()
+configure_file("${CMAKE_CURRENT_LIST_DIR}/../resources/ProductVersion.h.in"
                "${PELLORY_VERSION_DIR}/ProductVersion.h" @ONLY)
 file(CONFIGURE OUTPUT "${PELLORY_VERSION_DIR}/product.env" CONTENT
 "PRODUCT_NAME='@PELLORY_PRODUCT_NAME@'
