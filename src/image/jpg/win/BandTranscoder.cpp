@@ -1,0 +1,219 @@
+#include "image/jpg/win/BandTranscoder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <new>
+
+#include "image/filters/convolution/Convolve.h"
+#include "image/jpg/win/JpegLibrary.h"
+
+// Every library call is made from one of the step functions below, each of
+// which sets its jump buffer first and reports a fatal error as false; see
+// JpegLibrary.h.
+
+namespace s::image::jpg::win {
+
+using s::image::filters::convolution::KernelWeights;
+
+namespace {
+
+// The ring holds a band, the filtered row above it, the row below it and a
+// whole decode batch read past that row.
+constexpr int32_t kRingRows = BandTranscoder::kBandRows + 2 + kRowBatch;
+
+bool stepStartDecode(Decoder& decoder, s::io::IInputStream& in, s::image::jpg::Metadata& metadata, Jpeg::Fault& refused)
+{
+    if (setjmp(decoder.m_error.m_jump))
+        return false;
+    refused = startDecode(decoder, in, &metadata);
+    return true;
+}
+
+bool stepSampleRow(Decoder& decoder, JSAMPARRAY& sample)
+{
+    if (setjmp(decoder.m_error.m_jump))
+        return false;
+    sample = decoder.m_cmyk ? cmykSampleRow(decoder) : nullptr;
+    return true;
+}
+
+bool stepRead(Decoder& decoder, uint32_t* const* rows, JDIMENSION count, JSAMPARRAY sample, JDIMENSION& got)
+{
+    if (setjmp(decoder.m_error.m_jump))
+        return false;
+    got = readRows(decoder, rows, count, sample);
+    return true;
+}
+
+bool stepFinishDecode(Decoder& decoder)
+{
+    if (setjmp(decoder.m_error.m_jump))
+        return false;
+    jpeg_finish_decompress(&decoder.m_info);
+    return true;
+}
+
+bool stepStartEncode(Encoder& encoder, s::io::IOutputStream& out, int32_t width, int32_t height, const s::image::jpg::Metadata& metadata)
+{
+    if (setjmp(encoder.m_error.m_jump))
+        return false;
+    // Four bytes per pixel, the fourth unused, at the re-encode's quality:
+    // what Jpeg writes for an opaque picture.
+    startEncode(encoder, out, width, height, 4, Jpeg::kDefaultQuality, &metadata);
+    return true;
+}
+
+bool stepWrite(Encoder& encoder, JSAMPROW* rows, JDIMENSION count)
+{
+    if (setjmp(encoder.m_error.m_jump))
+        return false;
+    jpeg_write_scanlines(&encoder.m_info, rows, count);
+    return true;
+}
+
+bool stepFinishEncode(Encoder& encoder)
+{
+    if (setjmp(encoder.m_error.m_jump))
+        return false;
+    jpeg_finish_compress(&encoder.m_info);
+    return true;
+}
+
+}  // namespace
+
+struct BandTranscoder::Library {
+    Decoder m_decoder;
+    Encoder m_encoder;
+    JSAMPARRAY m_cmykSample = nullptr;  // from the decoder's pool
+
+    Library()
+    {
+        prepareDecoder(m_decoder);
+        prepareEncoder(m_encoder);
+    }
+    ~Library()
+    {
+        destroyEncoder(m_encoder);
+        destroyDecoder(m_decoder);
+    }
+};
+
+BandTranscoder::BandTranscoder() = default;
+BandTranscoder::~BandTranscoder() = default;
+
+uint32_t* BandTranscoder::slot(int32_t y)
+{
+    return m_ring.data() + static_cast<size_t>(y % kRingRows) * static_cast<size_t>(m_width);
+}
+
+bool BandTranscoder::begin(s::io::IInputStream& in)
+{
+    m_library = std::make_unique<Library>();
+    Decoder& decoder = m_library->m_decoder;
+    Jpeg::Fault refused = Jpeg::Fault::kNone;
+    if (!stepStartDecode(decoder, in, m_metadata, refused)) {
+        m_fault = decodeFault(decoder);
+        return false;
+    }
+    if (refused != Jpeg::Fault::kNone) {
+        m_fault = refused;
+        return false;
+    }
+    if (!stepSampleRow(decoder, m_library->m_cmykSample)) {
+        m_fault = decodeFault(decoder);
+        return false;
+    }
+    m_width = static_cast<int32_t>(decoder.m_info.output_width);
+    m_height = static_cast<int32_t>(decoder.m_info.output_height);
+    try {
+        m_ring.resize(static_cast<size_t>(kRingRows) * static_cast<size_t>(m_width));
+        m_rows.resize(static_cast<size_t>(m_height));
+    } catch (const std::bad_alloc&) {
+        m_fault = Jpeg::Fault::kOutOfMemory;
+        return false;
+    }
+    // A file that breaks off before its first row has no picture, as for
+    // a whole-picture decode.
+    decodeUntil(1);
+    m_begun = m_decoded > 0;
+    return m_begun;
+}
+
+void BandTranscoder::decodeUntil(int32_t target)
+{
+    if (target > m_height)
+        target = m_height;
+    Decoder& decoder = m_library->m_decoder;
+    while (m_available < target) {
+        const int32_t count = std::min<int32_t>(kRowBatch, m_height - m_available);
+        uint32_t* batch[kRowBatch];
+        for (int32_t i = 0; i < count; ++i)
+            batch[i] = m_rows[static_cast<size_t>(m_available + i)] = slot(m_available + i);
+        if (m_decodeBroken) {
+            for (int32_t i = 0; i < count; ++i)
+                std::fill(batch[i], batch[i] + m_width, Jpeg::kUnreachedPixel);
+            m_available += count;
+            continue;
+        }
+        JDIMENSION got = 0;
+        if (!stepRead(decoder, batch, static_cast<JDIMENSION>(count), m_library->m_cmykSample, got) || got == 0) {
+            // Rows of a batch that broke off count as not reached, whatever
+            // the library left in them.
+            m_decodeBroken = true;
+            m_fault = decodeFault(decoder);
+            continue;
+        }
+        m_available += static_cast<int32_t>(got);
+        m_decoded += static_cast<int32_t>(got);
+    }
+}
+
+bool BandTranscoder::writeRows(int32_t first, int32_t end)
+{
+    Encoder& encoder = m_library->m_encoder;
+    JSAMPROW batch[kRowBatch];
+    while (first < end) {
+        const int32_t count = std::min<int32_t>(kRowBatch, end - first);
+        for (int32_t i = 0; i < count; ++i)
+            batch[i] = reinterpret_cast<JSAMPROW>(m_rows[static_cast<size_t>(first + i)]);
+        if (!stepWrite(encoder, batch, static_cast<JDIMENSION>(count)))
+            return false;
+        first += count;
+    }
+    return true;
+}
+
+bool BandTranscoder::finish(s::io::IOutputStream& out, const KernelWeights* kernel)
+{
+    if (!m_begun)
+        return false;
+    m_begun = false;  // once
+    Encoder& encoder = m_library->m_encoder;
+    if (!stepStartEncode(encoder, out, m_width, m_height, m_metadata)) {
+        m_fault = encodeFault(encoder);
+        return false;
+    }
+    while (m_filtered < m_height) {
+        // A band is final once the row below it is there.
+        decodeUntil(m_filtered + kBandRows + 1);
+        const int32_t end = m_available >= m_height ? m_height : m_available - 1;
+        if (kernel)
+            s::image::filters::convolution::convolveRows(*kernel, m_rows.data(), m_width, m_height, m_filtered, end - m_filtered);
+        if (!writeRows(m_filtered, end)) {
+            m_fault = encodeFault(encoder);
+            return false;
+        }
+        m_filtered = end;
+    }
+    if (!stepFinishEncode(encoder)) {
+        m_fault = encodeFault(encoder);
+        return false;
+    }
+    // The rest of the file is read as a whole-picture decode reads it; what
+    // it finds there no longer changes the output.
+    if (!m_decodeBroken && !stepFinishDecode(m_library->m_decoder))
+        m_fault = decodeFault(m_library->m_decoder);
+    return true;
+}
+
+}  // namespace s::image::jpg::win
