@@ -61,9 +61,9 @@ Output throughWholePicture(const std::string& file, int32_t strength)
     return result;
 }
 
-Output throughBands(const std::string& file, int32_t strength, uint32_t readPiece = UINT32_MAX)
+Output throughBands(const std::string& file, int32_t strength, BandTranscoder::Decoding decoding = BandTranscoder::Decoding::kAhead, uint32_t readPiece = UINT32_MAX)
 {
-    BandTranscoder transcoder;
+    BandTranscoder transcoder(decoding);
     MemoryInputStream in(file, readPiece);
     if (!transcoder.begin(in))
         return {};
@@ -110,6 +110,11 @@ TEST(JpegBands, WriteTheBytesOfTheWholePictureWay)
             const Output bands = throughBands(file, strength);
             ASSERT_EQ(whole.written, bands.written);
             ASSERT_TRUE(whole.bytes == bands.bytes) << whole.bytes.size() << " bytes against " << bands.bytes.size();
+            if (file.size() < 200000) {
+                const Output inLine = throughBands(file, strength, BandTranscoder::Decoding::kInLine);
+                ASSERT_EQ(whole.written, inLine.written);
+                ASSERT_TRUE(whole.bytes == inLine.bytes) << "decoded in line";
+            }
             written += bands.written;
         }
     }
@@ -124,7 +129,7 @@ TEST(JpegBands, SmallReadsGiveTheSameBytes)
     for (const char* name : {"jpeg/cat-progressive.jpg", "jpeg/ycck.jpg", "odd/jpeg-truncated-progressive.jpg"}) {
         SCOPED_TRACE(name);
         const std::string file = codec_test::readFile(codec_test::corpusFile(name));
-        EXPECT_TRUE(throughBands(file, 50).bytes == throughBands(file, 50, 7).bytes);
+        EXPECT_TRUE(throughBands(file, 50).bytes == throughBands(file, 50, BandTranscoder::Decoding::kAhead, 7).bytes);
     }
 }
 
@@ -317,7 +322,7 @@ TEST(JpegBands, RefusedWritesFailAtEveryPoint)
     // In the segments, in the scan, and at the very end.
     for (size_t limit : {size_t(0), size_t(4096), size_t(12000), size_t(20000)}) {
         SCOPED_TRACE(limit);
-        BandTranscoder transcoder;
+        BandTranscoder transcoder;  // the decoder, running ahead, is stopped too
         MemoryInputStream in(file);
         ASSERT_TRUE(transcoder.begin(in));
         KernelWeights kernel{};

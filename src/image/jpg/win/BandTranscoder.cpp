@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "image/filters/convolution/Convolve.h"
 #include "image/jpg/win/JpegLibrary.h"
@@ -17,9 +19,10 @@ using s::image::filters::convolution::KernelWeights;
 
 namespace {
 
-// The ring holds a band, the filtered row above it, the row below it and a
-// whole decode batch read past that row.
-constexpr int32_t kRingRows = BandTranscoder::kBandRows + 2 + kRowBatch;
+// The ring holds a band, the filtered row above it, the row below it, a
+// whole decode batch read past that row, and another band the decoder may
+// fill meanwhile.
+constexpr int32_t kRingRows = 2 * BandTranscoder::kBandRows + 2 + kRowBatch;
 
 bool stepStartDecode(Decoder& decoder, s::io::IInputStream& in, s::image::jpg::Metadata& metadata, Jpeg::Fault& refused)
 {
@@ -98,7 +101,7 @@ struct BandTranscoder::Library {
     }
 };
 
-BandTranscoder::BandTranscoder() = default;
+BandTranscoder::BandTranscoder(Decoding decoding) : m_decoding(decoding) {}
 BandTranscoder::~BandTranscoder() = default;
 
 uint32_t* BandTranscoder::slot(int32_t y)
@@ -112,15 +115,15 @@ bool BandTranscoder::begin(s::io::IInputStream& in)
     Decoder& decoder = m_library->m_decoder;
     Jpeg::Fault refused = Jpeg::Fault::kNone;
     if (!stepStartDecode(decoder, in, m_metadata, refused)) {
-        m_fault = decodeFault(decoder);
+        m_decodeFault = decodeFault(decoder);
         return false;
     }
     if (refused != Jpeg::Fault::kNone) {
-        m_fault = refused;
+        m_decodeFault = refused;
         return false;
     }
     if (!stepSampleRow(decoder, m_library->m_cmykSample)) {
-        m_fault = decodeFault(decoder);
+        m_decodeFault = decodeFault(decoder);
         return false;
     }
     m_width = static_cast<int32_t>(decoder.m_info.output_width);
@@ -129,7 +132,7 @@ bool BandTranscoder::begin(s::io::IInputStream& in)
         m_ring.resize(static_cast<size_t>(kRingRows) * static_cast<size_t>(m_width));
         m_rows.resize(static_cast<size_t>(m_height));
     } catch (const std::bad_alloc&) {
-        m_fault = Jpeg::Fault::kOutOfMemory;
+        m_decodeFault = Jpeg::Fault::kOutOfMemory;
         return false;
     }
     // A file that breaks off before its first row has no picture, as for
@@ -139,33 +142,90 @@ bool BandTranscoder::begin(s::io::IInputStream& in)
     return m_begun;
 }
 
+void BandTranscoder::decodeBatch()
+{
+    const int32_t count = std::min<int32_t>(kRowBatch, m_height - m_available);
+    uint32_t* batch[kRowBatch];
+    for (int32_t i = 0; i < count; ++i)
+        batch[i] = m_rows[static_cast<size_t>(m_available + i)] = slot(m_available + i);
+    if (m_decodeBroken) {
+        for (int32_t i = 0; i < count; ++i)
+            std::fill(batch[i], batch[i] + m_width, Jpeg::kUnreachedPixel);
+        m_available += count;
+        return;
+    }
+    Decoder& decoder = m_library->m_decoder;
+    JDIMENSION got = 0;
+    if (!stepRead(decoder, batch, static_cast<JDIMENSION>(count), m_library->m_cmykSample, got) || got == 0) {
+        // Rows of a batch that broke off count as not reached, whatever
+        // the library left in them; the next call fills them.
+        m_decodeBroken = true;
+        m_decodeFault = decodeFault(decoder);
+        return;
+    }
+    m_available += static_cast<int32_t>(got);
+    m_decoded += static_cast<int32_t>(got);
+}
+
 void BandTranscoder::decodeUntil(int32_t target)
 {
-    if (target > m_height)
-        target = m_height;
-    Decoder& decoder = m_library->m_decoder;
-    while (m_available < target) {
-        const int32_t count = std::min<int32_t>(kRowBatch, m_height - m_available);
-        uint32_t* batch[kRowBatch];
-        for (int32_t i = 0; i < count; ++i)
-            batch[i] = m_rows[static_cast<size_t>(m_available + i)] = slot(m_available + i);
-        if (m_decodeBroken) {
-            for (int32_t i = 0; i < count; ++i)
-                std::fill(batch[i], batch[i] + m_width, Jpeg::kUnreachedPixel);
-            m_available += count;
-            continue;
+    while (m_available < std::min(target, m_height))
+        decodeBatch();
+}
+
+void BandTranscoder::decodeAhead()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            // The next batch may overwrite rows up to the one above the
+            // band the filter works on, and no further.
+            const int32_t last = std::min<int32_t>(m_available + kRowBatch, m_height) - 1;
+            m_changed.wait(lock, [&] { return m_stop || last - kRingRows < m_rowsReleased - 1; });
+            if (m_stop)
+                return;
         }
-        JDIMENSION got = 0;
-        if (!stepRead(decoder, batch, static_cast<JDIMENSION>(count), m_library->m_cmykSample, got) || got == 0) {
-            // Rows of a batch that broke off count as not reached, whatever
-            // the library left in them.
-            m_decodeBroken = true;
-            m_fault = decodeFault(decoder);
-            continue;
+        decodeBatch();
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_rowsReady = m_available;
         }
-        m_available += static_cast<int32_t>(got);
-        m_decoded += static_cast<int32_t>(got);
+        m_changed.notify_all();
+        if (m_available >= m_height)
+            return;
     }
+}
+
+int32_t BandTranscoder::waitForRows(int32_t target)
+{
+    target = std::min(target, m_height);
+    if (m_decoding == Decoding::kInLine) {
+        decodeUntil(target);
+        return m_available;
+    }
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait(lock, [&] { return m_rowsReady >= target; });
+    return m_rowsReady;
+}
+
+void BandTranscoder::releaseRows(int32_t filtered)
+{
+    if (m_decoding == Decoding::kInLine)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_rowsReleased = filtered;
+    }
+    m_changed.notify_all();
+}
+
+void BandTranscoder::stopDecoding()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_changed.notify_all();
 }
 
 bool BandTranscoder::writeRows(int32_t first, int32_t end)
@@ -183,6 +243,22 @@ bool BandTranscoder::writeRows(int32_t first, int32_t end)
     return true;
 }
 
+bool BandTranscoder::encodeBands(const KernelWeights* kernel)
+{
+    while (m_filtered < m_height) {
+        // A band is final once the row below it is there.
+        const int32_t available = waitForRows(m_filtered + kBandRows + 1);
+        const int32_t end = available >= m_height ? m_height : available - 1;
+        if (kernel)
+            s::image::filters::convolution::convolveRows(*kernel, m_rows.data(), m_width, m_height, m_filtered, end - m_filtered);
+        if (!writeRows(m_filtered, end))
+            return false;
+        m_filtered = end;
+        releaseRows(m_filtered);
+    }
+    return stepFinishEncode(m_library->m_encoder);
+}
+
 bool BandTranscoder::finish(s::io::IOutputStream& out, const KernelWeights* kernel)
 {
     if (!m_begun)
@@ -190,29 +266,31 @@ bool BandTranscoder::finish(s::io::IOutputStream& out, const KernelWeights* kern
     m_begun = false;  // once
     Encoder& encoder = m_library->m_encoder;
     if (!stepStartEncode(encoder, out, m_width, m_height, m_metadata)) {
-        m_fault = encodeFault(encoder);
+        m_encodeFault = encodeFault(encoder);
         return false;
     }
-    while (m_filtered < m_height) {
-        // A band is final once the row below it is there.
-        decodeUntil(m_filtered + kBandRows + 1);
-        const int32_t end = m_available >= m_height ? m_height : m_available - 1;
-        if (kernel)
-            s::image::filters::convolution::convolveRows(*kernel, m_rows.data(), m_width, m_height, m_filtered, end - m_filtered);
-        if (!writeRows(m_filtered, end)) {
-            m_fault = encodeFault(encoder);
-            return false;
+    std::thread decoding;
+    if (m_decoding == Decoding::kAhead) {
+        m_rowsReady = m_available;
+        try {
+            decoding = std::thread([this] { decodeAhead(); });
+        } catch (const std::system_error&) {
+            m_decoding = Decoding::kInLine;  // no thread to be had: same bytes, one after the other
         }
-        m_filtered = end;
     }
-    if (!stepFinishEncode(encoder)) {
-        m_fault = encodeFault(encoder);
+    const bool encoded = encodeBands(kernel);
+    if (decoding.joinable()) {
+        stopDecoding();
+        decoding.join();
+    }
+    if (!encoded) {
+        m_encodeFault = encodeFault(encoder);
         return false;
     }
     // The rest of the file is read as a whole-picture decode reads it; what
     // it finds there no longer changes the output.
     if (!m_decodeBroken && !stepFinishDecode(m_library->m_decoder))
-        m_fault = decodeFault(m_library->m_decoder);
+        m_decodeFault = decodeFault(m_library->m_decoder);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "image/jpg/Metadata.h"
@@ -27,12 +29,19 @@ namespace s::image::jpg::win {
 // depends on the row above it, already filtered, and the row below it, not
 // yet filtered, so a band can be filtered as soon as the row after it has
 // been decoded, and written as soon as it is filtered.
+//
+// By default the decoder runs on a thread of its own, a band or so ahead of
+// the filter and the encoder (decoding and encoding cost about the same, so
+// a conversion takes little more than either). The bytes are the same with
+// or without it.
 class BandTranscoder {
 public:
     // Rows filtered per band; a multiple of the filter's own band height.
     static constexpr int32_t kBandRows = 48;
 
-    BandTranscoder();
+    enum class Decoding { kAhead, kInLine };
+
+    explicit BandTranscoder(Decoding decoding = Decoding::kAhead);
     ~BandTranscoder();
     BandTranscoder(const BandTranscoder&) = delete;
     BandTranscoder& operator=(const BandTranscoder&) = delete;
@@ -48,17 +57,25 @@ public:
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
     const s::image::jpg::Metadata& metadata() const { return m_metadata; }
-    // Why the decode stopped early or the encode failed; kNone otherwise.
-    Jpeg::Fault lastFault() const { return m_fault; }
+    // Why the encode failed, else why the decode stopped early; kNone otherwise.
+    Jpeg::Fault lastFault() const { return m_encodeFault != Jpeg::Fault::kNone ? m_encodeFault : m_decodeFault; }
 
 private:
     struct Library;
 
     uint32_t* slot(int32_t y);
-    // Makes rows available (decoded, or black once the decode has broken
-    // off) until at least target rows are, reading in the same batches as
-    // a whole-picture decode does.
+    // Makes the next batch of rows available (decoded, or black once the
+    // decode has broken off), in the same batches as a whole-picture decode
+    // reads them.
+    void decodeBatch();
     void decodeUntil(int32_t target);
+    // The decoding thread: batches as long as the ring has room for them.
+    void decodeAhead();
+    // Rows the filter may use once at least target are there.
+    int32_t waitForRows(int32_t target);
+    void releaseRows(int32_t filtered);
+    void stopDecoding();
+    bool encodeBands(const s::image::filters::convolution::KernelWeights* kernel);
     bool writeRows(int32_t first, int32_t end);
 
     std::unique_ptr<Library> m_library;
@@ -67,12 +84,22 @@ private:
     std::vector<uint32_t*> m_rows;  // one entry per picture row; valid in the ring's window
     int32_t m_width = 0;
     int32_t m_height = 0;
+    Decoding m_decoding;
+    // The decoder's own (its thread's, when it runs ahead).
     int32_t m_available = 0;  // rows decoded or filled
     int32_t m_decoded = 0;    // rows the decoder delivered
-    int32_t m_filtered = 0;   // rows filtered and written
     bool m_decodeBroken = false;
+    Jpeg::Fault m_decodeFault = Jpeg::Fault::kNone;
+    // The filter's and encoder's own.
+    int32_t m_filtered = 0;  // rows filtered and written
     bool m_begun = false;
-    Jpeg::Fault m_fault = Jpeg::Fault::kNone;
+    Jpeg::Fault m_encodeFault = Jpeg::Fault::kNone;
+    // Between the two when the decoder runs ahead.
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int32_t m_rowsReady = 0;     // rows the filter may read
+    int32_t m_rowsReleased = 0;  // rows the decoder may overwrite once past the one above the next band
+    bool m_stop = false;
 };
 
 }  // namespace s::image::jpg::win
