@@ -19,10 +19,10 @@ using s::image::filters::convolution::KernelWeights;
 
 namespace {
 
-// The ring holds a band, the filtered row above it, the row below it, a
-// whole decode batch read past that row, and another band the decoder may
-// fill meanwhile.
-constexpr int32_t kRingRows = 2 * BandTranscoder::kBandRows + 2 + kRowBatch;
+// Besides two bands (the one being filtered and written, and the next one
+// the decoder fills meanwhile), the ring holds the filtered row above the
+// first, the row below it and a whole decode batch read past that row.
+constexpr int32_t kRingExtraRows = 2 + kRowBatch;
 
 bool stepStartDecode(Decoder& decoder, s::io::IInputStream& in, s::image::jpg::Metadata& metadata, Jpeg::Fault& refused)
 {
@@ -104,9 +104,25 @@ struct BandTranscoder::Library {
 BandTranscoder::BandTranscoder(Decoding decoding) : m_decoding(decoding) {}
 BandTranscoder::~BandTranscoder() = default;
 
+bool BandTranscoder::makeRing()
+{
+    const size_t rowBytes = static_cast<size_t>(m_width) * sizeof(uint32_t);
+    const int64_t fitting = static_cast<int64_t>(kRingBytes / rowBytes) - kRingExtraRows;
+    const int64_t band = fitting / 2 / kFilterRows * kFilterRows;
+    m_bandRows = static_cast<int32_t>(std::clamp<int64_t>(band, kFilterRows, kMaxBandRows));
+    m_ringRows = 2 * m_bandRows + kRingExtraRows;
+    try {
+        m_ring.resize(static_cast<size_t>(m_ringRows) * static_cast<size_t>(m_width));
+        m_rows.resize(static_cast<size_t>(m_height));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 uint32_t* BandTranscoder::slot(int32_t y)
 {
-    return m_ring.data() + static_cast<size_t>(y % kRingRows) * static_cast<size_t>(m_width);
+    return m_ring.data() + static_cast<size_t>(y % m_ringRows) * static_cast<size_t>(m_width);
 }
 
 bool BandTranscoder::begin(s::io::IInputStream& in)
@@ -128,10 +144,7 @@ bool BandTranscoder::begin(s::io::IInputStream& in)
     }
     m_width = static_cast<int32_t>(decoder.m_info.output_width);
     m_height = static_cast<int32_t>(decoder.m_info.output_height);
-    try {
-        m_ring.resize(static_cast<size_t>(kRingRows) * static_cast<size_t>(m_width));
-        m_rows.resize(static_cast<size_t>(m_height));
-    } catch (const std::bad_alloc&) {
+    if (!makeRing()) {
         m_decodeFault = Jpeg::Fault::kOutOfMemory;
         return false;
     }
@@ -181,7 +194,7 @@ void BandTranscoder::decodeAhead()
             // The next batch may overwrite rows up to the one above the
             // band the filter works on, and no further.
             const int32_t last = std::min<int32_t>(m_available + kRowBatch, m_height) - 1;
-            m_changed.wait(lock, [&] { return m_stop || last - kRingRows < m_rowsReleased - 1; });
+            m_changed.wait(lock, [&] { return m_stop || last - m_ringRows < m_rowsReleased - 1; });
             if (m_stop)
                 return;
         }
@@ -247,7 +260,7 @@ bool BandTranscoder::encodeBands(const KernelWeights* kernel)
 {
     while (m_filtered < m_height) {
         // A band is final once the row below it is there.
-        const int32_t available = waitForRows(m_filtered + kBandRows + 1);
+        const int32_t available = waitForRows(m_filtered + m_bandRows + 1);
         const int32_t end = available >= m_height ? m_height : available - 1;
         if (kernel)
             s::image::filters::convolution::convolveRows(*kernel, m_rows.data(), m_width, m_height, m_filtered, end - m_filtered);

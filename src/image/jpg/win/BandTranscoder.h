@@ -36,8 +36,12 @@ namespace s::image::jpg::win {
 // or without it.
 class BandTranscoder {
 public:
-    // Rows filtered per band; a multiple of the filter's own band height.
-    static constexpr int32_t kBandRows = 48;
+    // What the rows in flight may take: a band is as many rows as fit, so
+    // that wide pictures cost no more and narrow ones hand over less often.
+    static constexpr size_t kRingBytes = size_t{6} << 20;
+    // Band heights are whole multiples of the filter's own band of rows.
+    static constexpr int32_t kFilterRows = 12;
+    static constexpr int32_t kMaxBandRows = 20 * kFilterRows;
 
     enum class Decoding { kAhead, kInLine };
 
@@ -63,6 +67,8 @@ public:
 private:
     struct Library;
 
+    // Sizes the ring for the picture's width; false when refused.
+    bool makeRing();
     uint32_t* slot(int32_t y);
     // Makes the next batch of rows available (decoded, or black once the
     // decode has broken off), in the same batches as a whole-picture decode
@@ -80,7 +86,9 @@ private:
 
     std::unique_ptr<Library> m_library;
     s::image::jpg::Metadata m_metadata;
-    std::vector<uint32_t> m_ring;   // kRingRows rows of m_width pixels
+    int32_t m_bandRows = kFilterRows;
+    int32_t m_ringRows = 0;
+    std::vector<uint32_t> m_ring;   // m_ringRows rows of m_width pixels
     std::vector<uint32_t*> m_rows;  // one entry per picture row; valid in the ring's window
     int32_t m_width = 0;
     int32_t m_height = 0;
