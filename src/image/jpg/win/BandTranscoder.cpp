@@ -199,11 +199,15 @@ void BandTranscoder::decodeAhead()
                 return;
         }
         decodeBatch();
+        bool wanted = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_rowsReady = m_available;
+            wanted = m_rowsReady >= m_rowsWanted;
         }
-        m_changed.notify_all();
+        // The filter is woken once its band is complete, not for every batch.
+        if (wanted)
+            m_changed.notify_all();
         if (m_available >= m_height)
             return;
     }
@@ -217,6 +221,7 @@ int32_t BandTranscoder::waitForRows(int32_t target)
         return m_available;
     }
     std::unique_lock<std::mutex> lock(m_lock);
+    m_rowsWanted = target;
     m_changed.wait(lock, [&] { return m_rowsReady >= target; });
     return m_rowsReady;
 }

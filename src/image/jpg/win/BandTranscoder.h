@@ -106,6 +106,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     int32_t m_rowsReady = 0;     // rows the filter may read
+    int32_t m_rowsWanted = 0;    // what the filter waits for
     int32_t m_rowsReleased = 0;  // rows the decoder may overwrite once past the one above the next band
     bool m_stop = false;
 };
