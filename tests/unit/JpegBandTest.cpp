@@ -39,6 +39,7 @@ namespace {
 struct Output {
     bool written = false;
     std::string bytes;
+    Jpeg::Fault decodeFault = Jpeg::Fault::kNone;  // of a written output
 };
 
 // The way through a whole picture: decode, filter in place, re-encode.
@@ -58,6 +59,7 @@ Output throughWholePicture(const std::string& file, int32_t strength)
     Output result;
     result.written = encoded && encoded->encode(out);
     result.bytes = out.bytes();
+    result.decodeFault = codec->lastFault();
     return result;
 }
 
@@ -73,6 +75,7 @@ Output throughBands(const std::string& file, int32_t strength, BandTranscoder::D
     Output result;
     result.written = transcoder.finish(out, hasKernel ? &kernel : nullptr);
     result.bytes = out.bytes();
+    result.decodeFault = transcoder.lastFault();
     return result;
 }
 
@@ -110,6 +113,7 @@ TEST(JpegBands, WriteTheBytesOfTheWholePictureWay)
             const Output bands = throughBands(file, strength);
             ASSERT_EQ(whole.written, bands.written);
             ASSERT_TRUE(whole.bytes == bands.bytes) << whole.bytes.size() << " bytes against " << bands.bytes.size();
+            EXPECT_EQ(whole.decodeFault, bands.decodeFault);
             if (file.size() < 200000) {
                 const Output inLine = throughBands(file, strength, BandTranscoder::Decoding::kInLine);
                 ASSERT_EQ(whole.written, inLine.written);

@@ -188,7 +188,7 @@ void BandTranscoder::decodeUntil(int32_t target)
 
 void BandTranscoder::decodeAhead()
 {
-    for (;;) {
+    while (m_available < m_height) {
         {
             std::unique_lock<std::mutex> lock(m_lock);
             // The next batch may overwrite rows up to the one above the
@@ -208,8 +208,6 @@ void BandTranscoder::decodeAhead()
         // The filter is woken once its band is complete, not for every batch.
         if (wanted)
             m_changed.notify_all();
-        if (m_available >= m_height)
-            return;
     }
 }
 
