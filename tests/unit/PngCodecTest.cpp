@@ -13,6 +13,8 @@
 #include "MemoryStreams.h"
 #include "file/win/PathWin.h"
 #include "image/ImageFiles.h"
+#include "image/ico/win/Icon.h"
+#include "image/ico/win/IconImage.h"
 #include "image/png/EncodeSetting.h"
 #include "image/png/win/Png.h"
 #include "image/win/BufferedImage.h"
@@ -582,6 +584,27 @@ TEST(PngDecode, ChunkClaimingMoreThanTheLimitFailsBeforeItIsRead)
     MemoryInputStream in(file.substr(0, afterHeader) + claimedChunk("tEXt", Png::kMaxChunkBytes) + file.substr(afterHeader));
     EXPECT_FALSE(png->decode(in));
     EXPECT_EQ(Png::Fault::kEndOfStream, png->lastFault());
+}
+
+TEST(PngDecode, IconEntryClaimingAHugeChunkFailsAlike)
+{
+    // The same few hundred bytes as an icon's PNG entry.
+    PngFile one;
+    one.width = 4;
+    one.height = 4;
+    one.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    one.rows.assign(64, 9);
+    const std::string file = write(one);
+    const std::string entry = file.substr(0, 33) + claimedChunk("zTXt", 0x7FFFFFF0u) + file.substr(33);
+    std::string icon("\0\0\1\0\1\0\4\4\0\0\1\0\x20\0", 14);
+    for (uint32_t v : {uint32_t(entry.size()), 22u})
+        icon += std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    icon += entry;
+    Pooled<s::image::ico::win::Icon> decodedIcon(s::image::ico::win::Icon::take());
+    MemoryInputStream in(icon);
+    EXPECT_FALSE(decodedIcon->decode(in));
+    EXPECT_EQ(0, decodedIcon->imageCount());
+    EXPECT_EQ(s::image::ico::win::IconImage::Fault::kPngFailed, decodedIcon->entryFault());
 }
 
 TEST(PngDecode, CompressedTextIsKeptAsItIsNeverInflated)
