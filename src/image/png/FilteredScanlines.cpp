@@ -45,6 +45,12 @@ FilteredScanlines::FilteredScanlines(uint32_t width, uint32_t height, bool inter
         m_lines += pass.rows;
         m_passes.push_back(pass);
     }
+    for (const Pass& pass : m_passes)
+        m_totalBytes += uint64_t(pass.rows) * (1 + uint64_t(pass.width) * kBytesPerPixel);
+    if (segmentBytes == 0) {
+        const uint64_t share = m_totalBytes / kSegmentsWanted;
+        segmentBytes = share < kMinSegmentBytes ? kMinSegmentBytes : share > kMaxSegmentBytes ? kMaxSegmentBytes : size_t(share);
+    }
     // Segments of whole scanlines, each at least segmentBytes unless it is the last.
     uint64_t filled = segmentBytes;
     for (const Pass& pass : m_passes) {
@@ -55,7 +61,6 @@ FilteredScanlines::FilteredScanlines(uint32_t width, uint32_t height, bool inter
                 filled = 0;
             }
             filled += bytes;
-            m_totalBytes += bytes;
         }
     }
 }

@@ -18,10 +18,19 @@ public:
     // quadruples. Called from several threads at once.
     using RowReader = void (*)(const void* owner, uint32_t y, uint8_t* rgba);
 
-    static constexpr size_t kDefaultSegmentBytes = 1u << 20;
+    // Segments are cut from the stream's size alone, never from the number
+    // of threads, so that the output is the same on every machine: about a
+    // sixteenth of the stream, so that every core gets several, within
+    // bounds. Each segment costs a few bytes of flush and block header; the
+    // upper bound keeps that far below 1 % even for pictures that compress
+    // a thousandfold, and bounds the memory of the segments in flight.
+    static constexpr size_t kMinSegmentBytes = 256u << 10;
+    static constexpr size_t kMaxSegmentBytes = 4u << 20;
+    static constexpr size_t kSegmentsWanted = 16;
 
+    // segmentBytes 0 chooses as above.
     FilteredScanlines(uint32_t width, uint32_t height, bool interlaced, RowReader reader, const void* owner,
-                      size_t segmentBytes = kDefaultSegmentBytes);
+                      size_t segmentBytes = 0);
 
     size_t segmentCount() const override { return m_segmentStarts.size(); }
     bool fill(size_t index, std::vector<uint8_t>& out, size_t* primerBytes) const override;

@@ -117,6 +117,7 @@ struct ParallelDeflate::Work {
     {
         SegmentCompressor compressor(level, strategy);
         std::vector<uint8_t> input;
+        std::vector<uint8_t> output;  // sized for the worst case; the result keeps only what it holds
         for (;;) {
             size_t index = 0;
             {
@@ -129,8 +130,9 @@ struct ParallelDeflate::Work {
             auto result = std::make_unique<Compressed>();
             size_t primer = 0;
             result->filled = source->fill(index, input, &primer) && primer <= input.size();
-            result->ok = result->filled && compressor.compress(input, primer, index + 1 == segments, result->bytes);
+            result->ok = result->filled && compressor.compress(input, primer, index + 1 == segments, output);
             if (result->ok) {
+                result->bytes.assign(output.begin(), output.end());
                 result->dataBytes = input.size() - primer;
                 result->adler = static_cast<uint32_t>(
                     adler32_z(1, input.data() + primer, result->dataBytes));
