@@ -454,6 +454,8 @@ TEST(PngDecode, BrokenFilesFailWithoutAPicture)
     std::string badCrc = file;
     badCrc[29] = char(badCrc[29] ^ 1);
     const std::string ihdrThenEnd = file.substr(0, 33) + file.substr(file.size() - 12);
+    PngFile critical = one;
+    critical.chunksBefore = {{"ABCD", "meaning unknown"}};
     const struct Case {
         const char* name;
         std::string bytes;
@@ -465,6 +467,7 @@ TEST(PngDecode, BrokenFilesFailWithoutAPicture)
         {"not a PNG", std::string(200, 'x'), Png::Fault::kLibrary},
         {"header CRC wrong", badCrc, Png::Fault::kLibrary},
         {"no image data", ihdrThenEnd, Png::Fault::kLibrary},
+        {"unknown critical chunk", write(critical), Png::Fault::kLibrary},
         {"60000 x 60000 claimed by a 1 x 1 file", withSize(file, 60000, 60000), Png::Fault::kTooLarge},
         {"wider than the side limit", withSize(file, Png::kMaxSide + 1, 1), Png::Fault::kLibrary},
         {"width 0", withSize(file, 0, 1), Png::Fault::kLibrary},

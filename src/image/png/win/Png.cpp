@@ -104,6 +104,11 @@ void onRead(png_structp png, png_bytep data, size_t length)
 // the chunk's size.
 int onChunk(png_structp png, png_unknown_chunkp chunk)
 {
+    // A critical chunk we do not know changes what the pixels mean: left
+    // unhandled, it stops the decode.
+    const bool critical = (chunk->name[0] & 0x20) == 0;
+    if (critical)
+        return 0;
     auto* job = static_cast<DecodeJob*>(png_get_user_chunk_ptr(png));
     const bool colourSource = (png_get_color_type(png, job->m_info) & PNG_COLOR_MASK_COLOR) != 0;
     if (ChunkList::isCarried(chunk->name, colourSource))
