@@ -83,7 +83,7 @@ public:
     size_t m_bytes = 0;
 };
 
-void ours(benchmark::State& state)
+void PngImageData(benchmark::State& state)
 {
     const Photo& p = photo();
     const uint32_t threads = static_cast<uint32_t>(state.range(0));
@@ -105,7 +105,7 @@ void count(png_structp png, png_bytep, size_t length)
     *static_cast<size_t*>(png_get_io_ptr(png)) += length;
 }
 
-void libraryAlone(benchmark::State& state)
+void PngImageDataLibraryAlone(benchmark::State& state)
 {
     const Photo& p = photo();
     size_t bytes = 0;
@@ -136,6 +136,6 @@ void libraryAlone(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(libraryAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PngImageDataLibraryAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 1: one thread; 0: one per core.
-BENCHMARK(ours)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PngImageData)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
