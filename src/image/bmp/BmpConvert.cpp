@@ -40,6 +40,15 @@ uint32_t narrowed(uint32_t value, uint32_t length)
     return bits >> (filled - length);
 }
 
+// The pixel's bytes blue, green, red, alpha in memory order.
+uint32_t littleEndian(uint32_t p)
+{
+    const uint8_t bytes[4] = {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)};
+    uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    return v;
+}
+
 }  // namespace
 
 // --- Reading ------------------------------------------------------------------
@@ -123,12 +132,18 @@ void RowStorer::store(const uint32_t* pixels, uint8_t* row)
         return;
     }
     if (m_bitCount == 24) {
-        for (uint32_t x = 0; x < m_width; ++x, row += 3) {
-            const uint32_t p = pixels[x];
-            row[0] = uint8_t(p);
-            row[1] = uint8_t(p >> 8);
-            row[2] = uint8_t(p >> 16);
+        // Four bytes stored at every third: each store's fourth byte is
+        // overwritten by the next pixel; the last pixel goes byte by byte so
+        // that nothing is written past the row.
+        uint32_t x = 0;
+        for (; x + 1 < m_width; ++x, row += 3) {
+            const uint32_t p = littleEndian(pixels[x]);
+            std::memcpy(row, &p, 4);
         }
+        const uint32_t p = pixels[x];
+        row[0] = uint8_t(p);
+        row[1] = uint8_t(p >> 8);
+        row[2] = uint8_t(p >> 16);
         return;
     }
     // 32 bits: alpha is written as the picture has it, bytes blue, green,

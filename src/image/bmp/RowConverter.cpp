@@ -79,8 +79,12 @@ void RowConverter::fields16(const uint8_t* src, uint32_t* dst) const
 
 void RowConverter::bgr24(const uint8_t* src, uint32_t* dst) const
 {
-    for (uint32_t x = 0; x < m_width; ++x, src += 3)
-        dst[x] = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16) | m_opaque;
+    // Four bytes read at every third, the fourth dropped; the last pixel is
+    // read byte by byte so that nothing past the row is touched.
+    uint32_t x = 0;
+    for (; x + 1 < m_width; ++x, src += 3)
+        dst[x] = (le32(src) & 0x00FFFFFFu) | m_opaque;
+    dst[x] = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16) | m_opaque;
 }
 
 void RowConverter::bgra32(const uint8_t* src, uint32_t* dst) const

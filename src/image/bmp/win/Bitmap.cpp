@@ -1,10 +1,12 @@
 #include "image/bmp/win/Bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "image/bmp/EncodeSetting.h"
+#include "image/bmp/RowConverter.h"
 #include "image/bmp/win/BitmapFromImage.h"
 #include "image/filters/reduction/Quantizer.h"
 #include "image/win/BufferedImage.h"
@@ -88,6 +90,24 @@ void mapRowThroughQuantizer(void* context, const uint32_t* pixels, uint32_t widt
     }
 }
 
+// A file whose headers and colour table end within this many bytes is read
+// as a stream.
+constexpr size_t kStreamedHeaderBytes = size_t(1) << 16;
+
+// Reads up to count bytes, less only where the stream ends or fails.
+size_t readUpTo(s::io::IInputStream& in, uint8_t* into, size_t count)
+{
+    size_t got = 0;
+    while (got < count) {
+        const size_t left = count - got;
+        uint32_t done = 0;
+        if (!in.read(into + got, left < (1u << 30) ? uint32_t(left) : (1u << 30), &done) || done == 0)
+            break;
+        got += done;
+    }
+    return got;
+}
+
 // The standard layout of a 32-bit pixel with alpha: what an alpha mask is
 // written as, whatever masks the source had.
 constexpr ColorMasks kArgbMasks = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
@@ -102,6 +122,9 @@ Bitmap::~Bitmap()
 void Bitmap::reset()
 {
     dropEncodeSource();
+    if (m_picture)
+        m_picture->release();
+    m_picture = nullptr;
     m_dib = Dib();
     std::vector<uint8_t>().swap(m_file);
     m_source = PixelSource();
@@ -126,6 +149,9 @@ void Bitmap::dropEncodeSource()
 void Bitmap::releasePixels()
 {
     dropEncodeSource();
+    if (m_picture)
+        m_picture->release();
+    m_picture = nullptr;
     m_dib.m_bits.reset();
     m_dib.m_bitsSize = 0;
     std::vector<uint8_t>().swap(m_file);
@@ -220,9 +246,85 @@ bool Bitmap::decodeBytes(bool withFileHeader)
     return m_lastFault != Fault::kTruncatedPixels;
 }
 
+// The headers are parsed from the first bytes; when they give all the
+// answers the whole file would give (everything they state lies within those
+// bytes) and the rows are uncompressed, the rows are read from the stream.
+// Otherwise streamed is false, the stream is back where it was, and the
+// whole file is read instead.
+bool Bitmap::decodeStreaming(s::io::IInputStream& in, bool& streamed)
+{
+    streamed = false;
+    const int64_t start = in.position();
+    if (start < 0 || !in.seekFromEnd(0))
+        return false;
+    const int64_t end = in.position();
+    if (end < start || !in.seek(start))
+        return false;
+    const uint64_t length = uint64_t(end - start);
+    if (length > kMaxFileBytes)
+        return false;
+    std::vector<uint8_t> head(length < kStreamedHeaderBytes ? size_t(length) : kStreamedHeaderBytes);
+    head.resize(readUpTo(in, head.data(), head.size()));
+    const bool parsed = parseHeaders(head.data(), head.size(), m_dib.m_header, m_source, m_lastFault);
+    const bool plain = m_source.m_compression != kBiRle8 && m_source.m_compression != kBiRle4;
+    if (!parsed || !plain || !in.seek(start + int64_t(m_source.m_offset))) {
+        m_dib = Dib();
+        m_source = PixelSource();
+        m_lastFault = Fault::kNone;
+        in.seek(start);
+        return false;
+    }
+    streamed = true;
+    return streamRows(in);
+}
+
+bool Bitmap::streamRows(s::io::IInputStream& in)
+{
+    m_picture = BufferedImage::createImage(width(), height());
+    if (!m_picture) {
+        reset();
+        m_lastFault = Fault::kOutOfMemory;
+        return false;
+    }
+    const size_t stride = m_dib.m_header.m_stride;
+    const size_t bandRows = stride >= kBandBytes ? 1 : kBandBytes / stride;
+    std::vector<uint8_t> band(bandRows * stride);
+    const RowConverter converter(m_dib.m_header, m_colorKey);
+    const int32_t h = height();
+    bool truncated = false;
+    for (int32_t i = 0; i < h;) {
+        const size_t rows = std::min<size_t>(bandRows, size_t(h - i));
+        const size_t want = rows * stride;
+        const size_t got = truncated ? 0 : readUpTo(in, band.data(), want);
+        if (got < want) {
+            // Rows the file does not hold read as zero bytes would.
+            std::memset(band.data() + got, 0, want - got);
+            truncated = true;
+        }
+        for (size_t k = 0; k < rows; ++k, ++i) {
+            // The file's row i is picture row h - 1 - i, or row i top-down.
+            const int32_t y = m_source.m_topDown ? i : h - 1 - i;
+            converter.convert(band.data() + k * stride, m_picture->row(y));
+        }
+    }
+    bool hasAlpha = false;
+    if (!converter.isFinal()) {
+        const ptrdiff_t rowStride = -static_cast<ptrdiff_t>(m_picture->capacityWidth());
+        settleAlpha(m_dib.m_header, m_picture->row(0), rowStride, m_colorKey, hasAlpha);
+    }
+    m_picture->setHasAlpha(hasAlpha);
+    // A picture cut short is kept (its missing rows read as zero) but reported.
+    m_lastFault = truncated ? Fault::kTruncatedPixels : Fault::kNone;
+    return !truncated;
+}
+
 bool Bitmap::decode(s::io::IInputStream& in)
 {
     reset();
+    bool streamed = false;
+    const bool decoded = decodeStreaming(in, streamed);
+    if (streamed)
+        return decoded;
     if (!readFile(in)) {
         reset();
         m_lastFault = Fault::kTooLarge;
@@ -242,10 +344,23 @@ bool Bitmap::decodeBody(s::io::IInputStream& in)
     return decodeBytes(false);
 }
 
+BufferedImageSet* Bitmap::toImageSet(int32_t)
+{
+    if (!m_picture)
+        return IEncodedImage::toImageSet(0);
+    // The picture is handed over whole, not copied: a decode is read once.
+    Pooled<BufferedImageSet> set(BufferedImageSet::take());
+    set->add(m_picture, bitCount(), 0, 0);
+    m_picture = nullptr;
+    return set.take();
+}
+
 BufferedImage* Bitmap::toImage(int32_t, BufferedImage* destination)
 {
     if (!hasPicture() || width() <= 0 || height() <= 0)
         return nullptr;
+    if (m_picture)
+        return m_picture->copyTo(destination);
     // A picture made for encoding has no file to read from: its rows first.
     if (m_file.empty() && !materialize())
         return nullptr;
@@ -337,6 +452,12 @@ const uint32_t* Bitmap::preparedRow(int32_t y, uint32_t* scratch) const
     case RowMode::kFlatten:
         break;
     }
+    // Most rows are opaque throughout, and an opaque pixel shows as it is.
+    uint32_t all = 0xFFFFFFFFu;
+    for (int32_t x = 0; x < w; ++x)
+        all &= in[x];
+    if (all >= 0xFF000000u)
+        return in;
     const uint32_t opaque = 0xFF000000u | m_background;
     for (int32_t x = 0; x < w; ++x) {
         const uint32_t p = in[x];

@@ -19,11 +19,14 @@ namespace s::image::bmp::win {
 // alpha mask, RLE8/RLE4, top-down and OS/2 core headers; writes uncompressed
 // bottom-up files at 1, 4, 8, 16, 24 or 32 bits, with bit fields when asked.
 //
-// A decoded file keeps its bytes, and toImage converts the rows from them
-// straight into the picture; a picture given to encodeImage is kept by
-// reference, and encode converts its rows as it writes them. Neither holds a
-// second whole picture: the rows at the file's depth are made only when
-// bits() or row() asks for them.
+// An uncompressed file whose headers lie in its first 64 KiB is decoded as
+// it is read: its rows go a band at a time from the stream into a picture,
+// which toImageSet hands over; such a Bitmap has no rows at the file's depth
+// (bits() and row() give null). Any other file keeps its bytes, and toImage
+// converts the rows from them. A picture given to encodeImage is kept by
+// reference, and encode converts its rows as it writes them. None of them
+// holds a second whole picture: the rows at the file's depth are made only
+// when bits() or row() asks for them.
 class Bitmap : public IBitmap, public s::thread::PooledBy<Bitmap> {
 public:
     // Largest file read into memory: the biggest picture the image model
@@ -48,6 +51,8 @@ public:
     int32_t bitDepthAt(int32_t) const override { return bitCount(); }
     // Nothing was decoded (an empty picture counts as none).
     int32_t imageCount() const override { return hasPicture() ? 1 : 0; }
+    // The decoded picture itself when the file was read as a stream.
+    s::image::win::BufferedImageSet* toImageSet(int32_t flags) override;
     // The file's bytes and rows go; the header a re-encode needs stays.
     void releasePixels() override;
     s::image::IEncodedImage* reencodeSet(s::image::win::BufferedImageSet& set) override;
@@ -88,8 +93,10 @@ private:
         kFlatten,           // composed over the opaque background
     };
 
-    bool hasPicture() const { return m_dib.m_bits || !m_file.empty() || m_borrowed; }
+    bool hasPicture() const { return m_dib.m_bits || !m_file.empty() || m_borrowed || m_picture; }
     bool decodeBytes(bool withFileHeader);
+    bool decodeStreaming(s::io::IInputStream& in, bool& streamed);
+    bool streamRows(s::io::IInputStream& in);
     bool readFile(s::io::IInputStream& in);
     bool encodeBorrowed(const s::image::win::BufferedImage& image, bool keepAlpha, bool keepTransparency, uint32_t background);
     bool prepareQuantizer(const s::image::win::BufferedImage& image);
@@ -106,6 +113,8 @@ private:
     mutable Dib m_dib;
     // The decoded file, while its pixels have not been released.
     std::vector<uint8_t> m_file;
+    // The picture a streamed decode made (owned).
+    s::image::win::BufferedImage* m_picture = nullptr;
     PixelSource m_source;
     int32_t m_colorKey = -1;
     // What encode writes from: not owned.
