@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,8 @@ TEST(BmpCodec, TruncatedFileKeepsItsRowsAndIsReported)
     Pooled<Bitmap> cut = decodeBytes(file, &complete);
     EXPECT_FALSE(complete);
     EXPECT_EQ(bmp::Fault::kTruncatedPixels, cut->lastFault());
+    // Streamed into the picture: no rows at the file's depth are kept.
+    EXPECT_EQ(nullptr, cut->bits());
     Pooled<BufferedImage> image(cut->toImage(0, nullptr));
     Pooled<Bitmap> full = decodeBytes(whole);
     Pooled<BufferedImage> reference(full->toImage(0, nullptr));
@@ -192,4 +195,51 @@ TEST(BmpCodec, TruncatedFileKeepsItsRowsAndIsReported)
     EXPECT_EQ(reference->row(1)[0], image->row(1)[0]);
     EXPECT_EQ(0xFF000000u, image->row(1)[2]);
     EXPECT_EQ(0xFF000000u, image->row(0)[3]);
+}
+
+// However a file is read (its rows streamed into the picture, or its bytes
+// kept and converted), the codec gives the picture the format functions
+// give, for every real file and for files cut short at several places.
+TEST(BmpCodec, EveryWayOfReadingGivesTheSamePicture)
+{
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {"bmp", "odd"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(codec_test::corpusDir() / folder, error))
+            if (entry.path().extension() == ".bmp")
+                files.push_back(entry.path());
+    }
+    if (files.empty())
+        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    for (const std::filesystem::path& path : files) {
+        const std::string whole = codec_test::readFile(path);
+        for (size_t size : {whole.size(), whole.size() - 1, whole.size() * 2 / 3, size_t(200)}) {
+            if (size > whole.size())
+                continue;
+            SCOPED_TRACE(path.filename().string() + " cut to " + std::to_string(size));
+            const std::string bytes = whole.substr(0, size);
+            bool complete = false;
+            Pooled<Bitmap> bitmap = decodeBytes(bytes, &complete);
+            bmp::Dib dib;
+            bmp::Fault fault = bmp::Fault::kNone;
+            const bool parsed = bmp::parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dib, fault);
+            ASSERT_EQ(parsed, bitmap->imageCount() == 1);
+            if (!parsed)
+                continue;
+            EXPECT_EQ(complete, fault == bmp::Fault::kNone);
+            EXPECT_EQ(bitmap->lastFault(), fault);
+            const int32_t w = dib.m_header.m_infoHeader.m_width, h = dib.m_header.m_infoHeader.m_height;
+            std::vector<uint32_t> want(size_t(w) * size_t(h));
+            bool wantAlpha = false;
+            ASSERT_TRUE(bmp::toArgb(dib.m_header, dib.m_bits.get(), dib.m_bitsSize, want.data(), w, -1, wantAlpha));
+            Pooled<BufferedImageSet> set(bitmap->toImageSet(0));
+            ASSERT_EQ(1, set->count());
+            const BufferedImage& got = *set->item(0);
+            ASSERT_EQ(w, got.width());
+            ASSERT_EQ(h, got.height());
+            EXPECT_EQ(wantAlpha, got.hasAlpha());
+            for (int32_t y = 0; y < h; ++y)
+                ASSERT_EQ(0, std::memcmp(got.row(y), &want[size_t(y) * size_t(w)], size_t(w) * 4)) << "row " << y;
+        }
+    }
 }
