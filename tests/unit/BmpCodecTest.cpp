@@ -163,8 +163,9 @@ TEST(BmpCodec, RowsWrittenAsTheyAreMadeFollowTheTransparencyRules)
                 EXPECT_EQ(0xFF102030u, transparent & (depth == 16 ? 0xFFF8F8F8u : 0xFFFFFFFFu));
                 EXPECT_EQ(0xFFu, half >> 24);
             }
-            if (depth >= 24)
+            if (depth >= 24) {
                 EXPECT_EQ(picture->row(1)[3], opaque);
+            }
         }
     }
 }
