@@ -8,6 +8,7 @@
 #include "image/filters/reduction/Quantizer.h"
 #include "image/png/win/Png.h"
 #include "image/win/BufferedImage.h"
+#include "image/win/BufferedImageSet.h"
 #include "io/IInputStream.h"
 #include "io/StreamReading.h"
 #include "thread/Pooled.h"
@@ -16,6 +17,7 @@ namespace s::image::ico::win {
 
 using s::archive::ByteStream;
 using s::image::win::BufferedImage;
+using s::image::win::BufferedImageSet;
 using s::thread::Pooled;
 namespace bmp = s::image::bmp;
 
@@ -281,7 +283,16 @@ bool IconImage::decodePng(ByteStream& data, uint64_t maxPixels)
     const bool complete = png->decode(data);
     data.rewind();
     // A stream that broke inside the pixels keeps the rows read before it.
-    Pooled<BufferedImage> image(png->toImage(0, nullptr));
+    // The picture is taken as the codec hands it to a set (not copied where
+    // the codec can give it away), then taken out of the set.
+    Pooled<BufferedImage> image;
+    {
+        Pooled<BufferedImageSet> set(png->toImageSet(0));
+        if (set && set->count() > 0) {
+            image.hold(set->item(0));
+            set->clear();
+        }
+    }
     png.clear();
     if (!image || image->width() <= 0 || image->height() <= 0)
         return fail(Fault::kPngFailed);
