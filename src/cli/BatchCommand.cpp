@@ -85,6 +85,7 @@ const char* BatchCommand::usage()
            "  --sharpen N   sharpen with strength N (0..100)\n"
            "  --blur N      blur with strength N (0..100)\n"
            "  --help        show this text\n"
+           "  --version     show the program's version\n"
            "A folder stands for the files directly inside it, in name order.\n"
            "Exit status: 0 after a completed run, 2 for a usage error.\n";
 }
@@ -95,6 +96,10 @@ bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
         const std::u16string& a = arguments[i];
         if (a == u"--help" || a == u"-h") {
             m_help = true;
+            return true;
+        }
+        if (a == u"--version") {
+            m_version = true;
             return true;
         }
         if (a == u"--sharpen" || a == u"--blur") {
