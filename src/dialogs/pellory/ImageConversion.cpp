@@ -3,11 +3,14 @@
 #include "dialogs/pellory/FilterChoice.h"
 #include "dialogs/pellory/OutputNaming.h"
 #include "dialogs/pellory/Setting.h"
+#include "file/win/FileInputStream.h"
 #include "file/win/FileOutputStream.h"
 #include "file/win/PathWin.h"
 #include "image/IEncodedImage.h"
 #include "image/ImageFiles.h"
+#include "image/filters/convolution/Convolution.h"
 #include "image/filters/sharpness/Sharpness.h"
+#include "image/jpg/win/BandTranscoder.h"
 #include "image/win/BufferedImageSet.h"
 #include "platform/FileSystem.h"
 
@@ -69,6 +72,9 @@ bool hasAnyPicture(const BufferedImageSet& set)
 
 bool ImageConversion::load(PathWin& source)
 {
+    const char16_t* format = nullptr;
+    if (s::image::detectFormat(source.text(), &format) && format == s::image::kFormatJpg)
+        return loadBanded(source);
     const bool picturesOnDemand = true;
     m_codec.hold(s::image::loadImageFile(source, picturesOnDemand));
     if (!m_codec)
@@ -83,8 +89,29 @@ bool ImageConversion::load(PathWin& source)
     return true;
 }
 
+bool ImageConversion::loadBanded(PathWin& source)
+{
+    // Like any recognised file, one that fails to decode is not passed over:
+    // it fails when its output is asked for.
+    m_banded = std::make_unique<s::image::jpg::win::BandTranscoder>();
+    m_bandedInput.hold(source.openInput());
+    m_bandedHasPicture = m_bandedInput && m_banded->begin(*m_bandedInput);
+    return true;
+}
+
+bool ImageConversion::writeBanded(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
+{
+    if (!m_bandedHasPicture)
+        return false;
+    Pooled<s::image::filters::sharpness::Sharpness> filter(makeFilter(setting));
+    const auto* kernel = filter->kernel() ? &filter->kernel()->weights() : nullptr;
+    return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_banded->finish(out, kernel); });
+}
+
 bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
 {
+    if (m_banded)
+        return writeBanded(folder, baseName, setting, extension);
     if (m_codec && m_codec->convertsPictureByPicture()) {
         Pooled<s::image::filters::sharpness::Sharpness> filter(makeFilter(setting));
         return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_codec->writeFiltered(*filter, out); });

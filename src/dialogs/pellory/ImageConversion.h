@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "thread/Pooled.h"
 
 namespace s::file::win {
+class FileInputStream;
 class PathWin;
 }
 namespace s::io {
@@ -15,6 +17,9 @@ class IEncodedImage;
 }
 namespace s::image::win {
 class BufferedImageSet;
+}
+namespace s::image::jpg::win {
+class BandTranscoder;
 }
 
 namespace s::image::gui::dialogs::pellory {
@@ -43,8 +48,16 @@ public:
     static bool writeOutput(s::file::win::PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder);
 
 private:
+    // A JPEG goes from its file to its output a band of rows at a time
+    // instead of through a whole decoded picture; the bytes are the same.
+    bool loadBanded(s::file::win::PathWin& source);
+    bool writeBanded(s::file::win::PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension);
+
     s::thread::Pooled<s::image::IEncodedImage> m_codec;
     s::thread::Pooled<s::image::win::BufferedImageSet> m_set;
+    s::thread::Pooled<s::file::win::FileInputStream> m_bandedInput;
+    std::unique_ptr<s::image::jpg::win::BandTranscoder> m_banded;
+    bool m_bandedHasPicture = false;
 };
 
 }  // namespace s::image::gui::dialogs::pellory
