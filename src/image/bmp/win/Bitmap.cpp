@@ -59,7 +59,7 @@ BufferedImage* flattened(const BufferedImage& image, uint32_t background)
 
 struct QuantizedRows {
     const Quantizer* quantizer;
-    NearestColor* nearest;
+    s::image::filters::reduction::NearestColor* nearest;
 };
 
 // The quantizer's mapping, with its search done by the cell lists: opaque
@@ -82,7 +82,7 @@ void mapRowThroughQuantizer(void* context, const uint32_t* pixels, uint32_t widt
             continue;
         }
         if (!known || p != previous) {
-            previousIndex = rows->nearest->nearest(p);
+            previousIndex = static_cast<uint8_t>(rows->nearest->indexOf(p));
             previous = p;
             known = true;
         }
@@ -143,7 +143,7 @@ void Bitmap::dropEncodeSource()
     if (m_prepared)
         m_prepared->release();
     m_prepared = nullptr;
-    m_nearest = NearestColor();
+    m_nearest = s::image::filters::reduction::NearestColor();
 }
 
 void Bitmap::releasePixels()

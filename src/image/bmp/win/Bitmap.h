@@ -4,7 +4,7 @@
 
 #include "image/bmp/BmpFormat.h"
 #include "image/bmp/IBitmap.h"
-#include "image/bmp/NearestColor.h"
+#include "image/filters/reduction/NearestColor.h"
 #include "thread/PooledBy.h"
 
 namespace s::image::filters::reduction {
@@ -126,7 +126,7 @@ private:
     s::image::filters::reduction::Quantizer* m_quantizer = nullptr;
     s::image::win::BufferedImage* m_prepared = nullptr;
     // The quantizer's palette, searched a cell at a time.
-    mutable NearestColor m_nearest;
+    mutable s::image::filters::reduction::NearestColor m_nearest;
     mutable Fault m_lastFault = Fault::kNone;
 };
 

@@ -37,6 +37,8 @@ void NearestColor::setPalette(const uint32_t* palette, int count)
     m_listStart.assign(kCubeCount, -1);
     m_listLength.assign(kCubeCount, 0);
     m_candidates.clear();
+    m_cachedColor.assign(kCacheSize, 0);
+    m_cachedIndex.assign(kCacheSize, 0);
 }
 
 // For every point of the cube the nearest colour is no farther than the
@@ -69,6 +71,18 @@ int NearestColor::indexOf(uint32_t pixel)
 {
     if (m_count == 0)
         return 0;
+    const uint32_t colour = pixel & 0x00FFFFFFu;
+    const uint32_t slot = (colour * 2654435761u) >> 16;
+    if (m_cachedColor[slot] == (0xFF000000u | colour))
+        return m_cachedIndex[slot];
+    const int index = search(pixel);
+    m_cachedColor[slot] = 0xFF000000u | colour;
+    m_cachedIndex[slot] = static_cast<uint8_t>(index);
+    return index;
+}
+
+int NearestColor::search(uint32_t pixel)
+{
     const int32_t red = static_cast<int32_t>((pixel >> 16) & 0xFF);
     const int32_t green = static_cast<int32_t>((pixel >> 8) & 0xFF);
     const int32_t blue = static_cast<int32_t>(pixel & 0xFF);

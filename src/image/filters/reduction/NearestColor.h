@@ -9,11 +9,13 @@ namespace s::image::filters::reduction {
 // blue; the lowest index among equals), but without measuring every colour:
 // colour space is cut into cubes, and each cube lists, in index order, only
 // the colours that can be nearest to some point inside it. A cube's list is
-// made the first time a pixel falls into it.
+// made the first time a pixel falls into it. Answers are also kept in a
+// small table of recent colours, since a picture repeats most of its colours.
 class NearestColor {
 public:
     // count entries 0x??RRGGBB (alpha ignored); count is clamped to 0..256.
     void setPalette(const uint32_t* palette, int count);
+    int colorCount() const { return m_count; }
     // The index of the colour nearest to pixel's red, green and blue; 0
     // with an empty palette.
     int indexOf(uint32_t pixel);
@@ -24,6 +26,11 @@ private:
     static constexpr int kCubeCount = kCubesPerSide * kCubesPerSide * kCubesPerSide;
 
     void listCandidates(int cube);
+    int search(uint32_t pixel);
+
+    static constexpr uint32_t kCacheSize = 1u << 16;
+    std::vector<uint32_t> m_cachedColor;  // 0xFF000000 | colour, 0 when empty
+    std::vector<uint8_t> m_cachedIndex;
 
     int m_count = 0;
     int32_t m_red[256] = {};
