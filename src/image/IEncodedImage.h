@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image/Failure.h"
 #include "image/IImage.h"
 
 namespace s::io {
@@ -40,6 +41,9 @@ public:
     // images, so a file is not held twice; what a re-encode needs of this
     // object stays. toImage gives null afterwards.
     virtual void releasePixels() {}
+    // Why the last decode or encode failed, in the user's terms; no failure
+    // when it succeeded.
+    virtual s::image::Failure failure() const { return {}; }
 
     // Writes a file only when the path is free; an existing file is never touched.
     bool save(std::u16string_view pathText);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image/Failure.h"
+
 namespace s::file::win {
 class PathWin;
 }
@@ -32,5 +34,8 @@ bool detectFormat(std::u16string_view pathText, const char16_t** formatOut);
 // A codec object of the detected format that has loaded the file (also when
 // its decode failed), or null when there is no codec for the content.
 IEncodedImage* loadImageFile(s::file::win::PathWin& path);
+// Why loadImageFile gave null for the file at path: missing, too short,
+// a kind without a codec (TIFF), or content no codec recognises.
+Failure recognitionFailure(s::file::win::PathWin& path);
 
 }  // namespace s::image

@@ -20,12 +20,30 @@ using s::thread::Pooled;
 namespace {
 // Another process may take each name we choose; give up after this many.
 constexpr int kCreateAttempts = 100;
+
+s::image::Failure writeFailure(s::platform::IoError error)
+{
+    using Kind = s::image::Failure::Kind;
+    switch (error) {
+    case s::platform::IoError::kDiskFull: return {Kind::kWriteFailed, "disk full"};
+    case s::platform::IoError::kReadOnly: return {Kind::kWriteFailed, "read-only"};
+    case s::platform::IoError::kPermission: return {Kind::kWriteFailed, "permission denied"};
+    default: return {Kind::kWriteFailed};
+    }
+}
+
+void tell(s::image::Failure* why, const s::image::Failure& failure)
+{
+    if (why)
+        *why = failure;
+}
 }  // namespace
 
 ImageConversion::ImageConversion() = default;
 ImageConversion::~ImageConversion() = default;
 
-bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder)
+bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder,
+                                  s::image::Failure* why)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         Pooled<PathWin> output(buildOutputPath(folder, baseName, setting, extension));
@@ -33,11 +51,13 @@ bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName,
         if (!stream->isOpen()) {
             if (output->exists())
                 continue;  // the name was taken after we chose it
+            tell(why, writeFailure(stream->lastError()));
             return false;
         }
         const bool encoded = encoder(*stream);
         const bool closed = stream->close();
         if (!encoded || !closed || stream->hasFailed()) {
+            tell(why, writeFailure(stream->lastError()));
             // A truncated file must not pass for a result.
             s::platform::removeFile(output->osPath().c_str());
             return false;
@@ -45,6 +65,7 @@ bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName,
         s::platform::notifyFileCreated(output->text().c_str());
         return true;
     }
+    tell(why, {s::image::Failure::Kind::kWriteFailed, "every free name was taken meanwhile"});
     return false;
 }
 
@@ -69,9 +90,12 @@ bool hasAnyPicture(const BufferedImageSet& set)
 
 bool ImageConversion::load(PathWin& source)
 {
+    m_failure = {};
     m_codec.hold(s::image::loadImageFile(source));
-    if (!m_codec)
+    if (!m_codec) {
+        m_failure = s::image::recognitionFailure(source);
         return false;
+    }
     m_set.hold(m_codec->toImageSet(0));
     m_codec->releasePixels();
     if (m_set && m_set->isAnimated())
@@ -83,8 +107,12 @@ bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseNam
 {
     // A file that decoded to no picture at all gets no output: an empty
     // re-encode would pass for a result.
-    if (!m_set || !hasAnyPicture(*m_set))
+    if (!m_set || !hasAnyPicture(*m_set)) {
+        m_failure = m_codec->failure();
+        if (!m_failure.isFailure())
+            m_failure = {s::image::Failure::Kind::kCorrupt, "no picture could be read"};
         return false;
+    }
     // The pictures were decoded for this one output, so they are filtered
     // where they lie instead of into a second copy of each.
     {
@@ -100,9 +128,16 @@ bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseNam
         }
     }
     Pooled<IEncodedImage> encoded(m_codec->reencodeSet(*m_set));
-    if (!encoded)
+    if (!encoded) {
+        m_failure = {s::image::Failure::Kind::kWriteFailed, "the picture could not be encoded"};
         return false;
-    return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return encoded->encode(out); });
+    }
+    if (writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return encoded->encode(out); }, &m_failure))
+        return true;
+    // The file system had nothing to say: the encoder itself stopped.
+    if (!*m_failure.detail() && encoded->failure().isFailure())
+        m_failure = encoded->failure();
+    return false;
 }
 
 }  // namespace s::image::gui::dialogs::pellory

@@ -56,6 +56,7 @@ public:
     // Why the last decode or encode failed (or kTruncatedPixels for a
     // picture read in part).
     Fault lastFault() const { return m_lastFault; }
+    s::image::Failure failure() const override;
 
 private:
     bool decodeBytes(const uint8_t* data, size_t size, bool withFileHeader);

@@ -106,6 +106,7 @@ public:
     // The bit depth a re-encode of the file read last uses.
     int32_t reencodeDepth() const;
     Fault fault() const { return m_fault; }
+    s::image::Failure failure() const override;
 
 private:
     struct DecodeState;

@@ -64,6 +64,7 @@ public:
     // (width << 16) | bit count. Kept when the pictures are released.
     const s::col::_array::ArrayS32& entryShapes() const { return m_entryShapes; }
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
     uint8_t archiveFault() const { return m_archiveFault; }
     IconImage::Fault entryFault() const { return m_entryFault; }
 

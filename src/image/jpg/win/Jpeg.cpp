@@ -268,6 +268,23 @@ void readCmykRows(DecodeJob& job)
     }
 }
 
+// The kinds of file the library refuses by name; every other stop is a
+// broken or truncated file.
+Jpeg::Fault libraryFault(const jpeg_error_mgr& error)
+{
+    switch (error.msg_code) {
+    case JERR_BAD_PRECISION: return Jpeg::Fault::kTwelveBit;
+    case JERR_ARITH_NOTIMPL: return Jpeg::Fault::kArithmetic;
+    case JERR_SOF_UNSUPPORTED: {
+        const int marker = error.msg_parm.i[0];
+        if (marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF)
+            return Jpeg::Fault::kLossless;
+        return Jpeg::Fault::kHierarchical;
+    }
+    default: return Jpeg::Fault::kLibrary;
+    }
+}
+
 bool stop(DecodeJob& job, Jpeg::Fault fault)
 {
     job.m_fault = fault;
@@ -468,6 +485,8 @@ bool Jpeg::decode(s::io::IInputStream& in)
     m_warnings = static_cast<int32_t>(job.m_error.m_library.num_warnings);
     if (job.m_progress.m_exceeded)
         job.m_fault = Fault::kTooManyScans;
+    else if (!decoded && job.m_fault == Fault::kLibrary)
+        job.m_fault = libraryFault(job.m_error.m_library);
     m_fault = decoded ? Fault::kNone : job.m_fault;
     m_picture = job.m_picture;
     // A fatal error before the first row leaves no picture at all; after it,

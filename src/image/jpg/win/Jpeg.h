@@ -43,6 +43,11 @@ public:
         kOutOfMemory,       // the picture's own storage was refused
         kNothingToWrite,    // encode without a picture
         kWriteFailed,       // the output stream refused bytes
+        // Kinds the library refuses, told apart from its message code.
+        kTwelveBit,         // a sample precision other than 8 bits
+        kLossless,          // a lossless process (SOF3, SOF7, SOF11, SOF15)
+        kHierarchical,      // a hierarchical (differential) process
+        kArithmetic,        // arithmetic coding where the library has none
     };
 
     Jpeg();
@@ -77,6 +82,7 @@ public:
     uint8_t* row(int32_t y) const override;
 
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
     // Library warnings (corrupt data, premature end) met by the last decode.
     int32_t lastWarnings() const { return m_warnings; }
 

@@ -70,6 +70,7 @@ public:
     uint8_t* row(int32_t y) const override;
 
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
 
 private:
     bool m_interlace = false;
