@@ -274,6 +274,7 @@ Jpeg::Fault libraryFault(const jpeg_error_mgr& error)
 {
     switch (error.msg_code) {
     case JERR_BAD_PRECISION: return Jpeg::Fault::kTwelveBit;
+    case JERR_IMAGE_TOO_BIG: return Jpeg::Fault::kTooLarge;
     case JERR_ARITH_NOTIMPL: return Jpeg::Fault::kArithmetic;
     case JERR_SOF_UNSUPPORTED: {
         const int marker = error.msg_parm.i[0];
