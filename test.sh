@@ -4,6 +4,8 @@
 #   build/native-asan  g++ with AddressSanitizer + UBSan         its ctest
 #   build/windows      MinGW-w64 cross build                     its ctest under Wine, headless
 #   x11                build/windows/Pellory.exe under real mouse input (tests/x11, Xvfb)
+#   packages           dist/: the portable zip and the installer (tools/make-packages.sh)
+#   install            both packages under Wine in a prefix of their own (tests/install)
 #   build/fuzz         clang + libFuzzer (when fuzz targets exist) each target for a short time
 # Every suite runs even after a failure; the exit status is non-zero if anything failed.
 # A second run reuses the installed packages, the library cache, the Wine prefix and the
@@ -94,6 +96,34 @@ else
     FAILED=1
   fi
   SUMMARY+=("$(printf '%-12s %s  (%d s)' x11 "$x11_result" $((SECONDS - x11_start)))")
+fi
+
+# The packages a Windows user downloads, then installed, started and removed under Wine in a
+# prefix of their own (a fresh copy of the windows suite's).
+packages_start=$SECONDS
+echo
+echo "=== packages ==="
+if [[ ! -f build/windows/Pellory.exe || ! -f build/windows/install_tests.exe ]]; then
+  echo "packages: skipped, build/windows was not built"
+  SUMMARY+=("$(printf '%-12s %s' packages "skipped: build/windows was not built")")
+elif ! tools/make-packages.sh build/windows dist 2>&1 | tee build/packages.log; then
+  SUMMARY+=("$(printf '%-12s %s  (%d s)' packages "FAILED (see build/packages.log)" $((SECONDS - packages_start)))")
+  FAILED=1
+else
+  SUMMARY+=("$(printf '%-12s %s  (%d s)' packages "$(sed -n 's/^make-packages.sh: //p' build/packages.log)" \
+                      $((SECONDS - packages_start)))")
+  install_start=$SECONDS
+  echo
+  echo "=== install ==="
+  timeout -k 10 600 tests/install/run.sh build/windows dist 2>&1 | tee build/install.log
+  install_rc=${PIPESTATUS[0]}
+  install_result="$(grep -c '^ok ' build/install.log) cases passed, $(grep -c '^FAIL ' build/install.log) failed"
+  if ((install_rc != 0)); then
+    ((install_rc == 124)) && install_result+=", timed out after 600 s"
+    install_result="FAILED: $install_result (exit $install_rc)"
+    FAILED=1
+  fi
+  SUMMARY+=("$(printf '%-12s %s  (%d s)' install "$install_result" $((SECONDS - install_start)))")
 fi
 
 if compgen -G "fuzz/*_fuzzer.cpp" >/dev/null; then

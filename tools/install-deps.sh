@@ -9,7 +9,8 @@ NATIVE=(g++ cmake ninja-build libjpeg62-turbo-dev libpng-dev zlib1g-dev
         libgtest-dev libgmock-dev googletest libbenchmark-dev
         clang libclang-rt-14-dev imagemagick)
 WINDOWS=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev
-         wine wine64 fonts-wine xvfb xauth xdotool)
+         wine wine64 fonts-wine xvfb xauth xdotool
+         nsis python3)     # the installer and the zip (tools/make-packages.sh)
 
 missing=()
 for p in "${NATIVE[@]}" "${WINDOWS[@]}"; do

@@ -2,6 +2,7 @@
 // the same engine as the window.
 #include <cstdio>
 
+#include "ProductVersion.h"
 #include "cli/BatchCommand.h"
 #include "platform/Console.h"
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
     }
     if (command.wantsHelp()) {
         std::fputs(s::cli::BatchCommand::usage(), stdout);
+        return s::cli::BatchCommand::kExitOk;
+    }
+    if (command.wantsVersion()) {
+        std::fputs("pellory-batch (" PELLORY_PRODUCT_NAME ") " PELLORY_FILE_VERSION "\n", stdout);
         return s::cli::BatchCommand::kExitOk;
     }
     return command.run(stdout, stderr, s::platform::stdoutIsTerminal());

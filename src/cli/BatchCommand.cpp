@@ -55,6 +55,7 @@ const char* BatchCommand::usage()
            "  -j N, --jobs N  convert N files at once (1..64; default: one per core);\n"
            "                the output names are the same as with -j 1\n"
            "  --help        show this text\n"
+           "  --version     show the program's version\n"
            "A folder stands for the files directly inside it, in name order; what it\n"
            "holds that is no image file is passed over.\n"
            "Every file that gets no output is named on stderr with the reason: a path\n"
@@ -71,6 +72,10 @@ bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
         const std::u16string& a = arguments[i];
         if (a == u"--help" || a == u"-h") {
             m_help = true;
+            return true;
+        }
+        if (a == u"--version") {
+            m_version = true;
             return true;
         }
         if (a == u"--sharpen" || a == u"--blur") {

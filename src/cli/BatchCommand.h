@@ -26,6 +26,7 @@ public:
     // error, with the reason in error().
     bool parse(const std::vector<std::u16string>& arguments);
     bool wantsHelp() const { return m_help; }
+    bool wantsVersion() const { return m_version; }
     int32_t signedStrength() const { return m_mode == 2 ? -m_strength : m_strength; }
     const std::string& error() const { return m_error; }
     // Paths in run order: folders given are replaced by their entries,
@@ -46,6 +47,7 @@ private:
     int32_t m_strength = 0;
     int32_t m_jobs = 0;  // 0: one per core
     bool m_help = false;
+    bool m_version = false;
     std::vector<std::u16string> m_paths;
     std::string m_error;
 };
