@@ -10,6 +10,11 @@
 #include "cli/BatchCommand.h"
 #include "cli/ParallelRun.h"
 #include "dialogs/pellory/ConversionTask.h"
+#include "dialogs/pellory/ImageConversion.h"
+#include "dialogs/pellory/Setting.h"
+#include "file/win/PathWin.h"
+#include "image/Failure.h"
+#include "thread/Pooled.h"
 #include "platform/FileSystem.h"
 
 using s::cli::BatchCommand;
@@ -238,4 +243,21 @@ TEST(ParallelRun, WritesWhatOneWorkerWrites)
     EXPECT_TRUE(std::filesystem::exists(many.path() / "pal8os2 (SH +40%) (2).bmp"));
     EXPECT_NE(std::string::npos, parallel.out.find("7 written, 0 failed, 0 passed over")) << parallel.out;
     EXPECT_EQ(7u, linesNaming(parallel.out, "update ").size());
+}
+
+// When the output cannot be created, the reason is the system's, in the
+// user's terms.
+TEST(BatchCommand, AnOutputThatCannotBeCreatedSaysWhy)
+{
+    TestFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    if (s::platform::accessTest(folder.text().c_str(), s::platform::AccessMode::ReadWrite))
+        GTEST_SKIP() << "this user may write into a read-only folder (root), so it cannot be tested here";
+    s::image::gui::dialogs::pellory::Setting setting;
+    s::thread::Pooled<s::file::win::PathWin> dir(s::file::win::PathWin::fromText(folder.text()));
+    s::image::Failure why;
+    const auto encoder = [](s::io::IOutputStream&) { return true; };
+    EXPECT_FALSE(s::image::gui::dialogs::pellory::ImageConversion::writeOutput(*dir, u"x", setting, u".bmp", encoder, &why));
+    EXPECT_EQ("could not write the output: permission denied", why.text());
 }
