@@ -36,8 +36,9 @@ s::image::Failure IconImage::failure() const { return entryFailure(m_fault, m_bm
 s::image::Failure Icon::failure() const
 {
     switch (m_fault) {
-    case Fault::kNone:
-    case Fault::kTruncatedEntry: return {};
+    case Fault::kNone: return {};
+    // What was read of the entry is kept; the reason matters when nothing was.
+    case Fault::kTruncatedEntry: return {Kind::kCorrupt, "icon entry cut short"};
     case Fault::kDirectory: return {Kind::kCorrupt, "icon directory"};
     case Fault::kBrokenEntry: {
         // The first broken entry's own fault says why.
