@@ -62,7 +62,8 @@ apt_call() {
   case $1 in
     showsrc) apt-cache showsrc "$2" 2>/dev/null ;;
     source) apt-get source -q "$2" ;;
-    add-deb-src) add_deb_src ;;
+    add-deb-src) # once a run: the second package would only repeat the apt update
+                 [[ -f $WORK/deb-src-added ]] || { add_deb_src && touch "$WORK/deb-src-added"; } ;;
   esac
 }
 

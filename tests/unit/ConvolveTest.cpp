@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -350,6 +351,37 @@ TEST(ConvolvePass, OtherKernelsMatchReference) {
         }
     }
     EXPECT_EQ(filtered(passes[0].pass, cases[1].k, kWidth, kHeight, input), input);
+}
+
+// A picture filtered band by band, top to bottom, ends exactly as one whole
+// pass leaves it, and each band reads only its own rows, the one above and
+// the one below: every other entry of the row array points at a decoy row.
+TEST(ConvolvePass, BandsTopToBottomMatchTheWholePass) {
+    constexpr int32_t kWidth = 67;
+    constexpr int32_t kHeight = 100;
+    std::mt19937 random(424242);
+    const std::vector<uint32_t> input = randomPixels(size_t(kWidth) * kHeight, random);
+    const KernelWeights kernels[] = {kernelFor(50), kernelFor(-29), kernelFor(100),
+                                     {{0, 0, 0, 0, 2, 1, 0, 1, 0}, 4}};
+    const int32_t bandHeights[] = {1, 2, 7, 12, 13, 48, 99, 100};
+    std::vector<uint32_t> decoy(kWidth, kGuard);
+    for (const KernelWeights& k : kernels) {
+        const std::vector<uint32_t> expected = filtered(convolve, k, kWidth, kHeight, input);
+        for (int32_t band : bandHeights) {
+            SCOPED_TRACE("divisor " + std::to_string(k.divisor) + " band " + std::to_string(band));
+            Picture picture(kWidth, kHeight, input);
+            for (int32_t first = 0; first < kHeight; first += band) {
+                const int32_t count = std::min(band, kHeight - first);
+                std::vector<uint32_t*> window(kHeight, decoy.data());
+                for (int32_t y = std::max(0, first - 1); y <= std::min(kHeight - 1, first + count); ++y)
+                    window[y] = picture.rows()[y];
+                convolveRows(k, window.data(), kWidth, kHeight, first, count);
+            }
+            EXPECT_EQ(picture.pixels(), expected);
+            EXPECT_TRUE(picture.guardsIntact());
+            EXPECT_EQ(decoy, std::vector<uint32_t>(kWidth, kGuard));
+        }
+    }
 }
 
 TEST(ConvolvePass, Sse2IsAlwaysThere) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -12,6 +13,8 @@
 #include "MemoryStreams.h"
 #include "file/win/PathWin.h"
 #include "image/ImageFiles.h"
+#include "image/ico/win/Icon.h"
+#include "image/ico/win/IconImage.h"
 #include "image/png/EncodeSetting.h"
 #include "image/png/win/Png.h"
 #include "image/win/BufferedImage.h"
@@ -40,6 +43,9 @@ struct PngFile {
     std::vector<uint8_t> paletteAlpha;  // tRNS of a palette file
     bool colorKey = false;              // tRNS of a grey or RGB file
     png_color_16 key{};
+    // Raw chunks (type, data) before and after the image data.
+    std::vector<std::pair<std::string, std::string>> chunksBefore;
+    std::vector<std::pair<std::string, std::string>> chunksAfter;
 };
 
 size_t rowBytes(const PngFile& f)
@@ -76,10 +82,16 @@ std::string write(const PngFile& f)
     if (f.colorKey)
         png_set_tRNS(png, info, nullptr, 0, &f.key);
     png_write_info(png, info);
+    auto writeChunks = [png](const std::vector<std::pair<std::string, std::string>>& chunks) {
+        for (const auto& [type, data] : chunks)
+            png_write_chunk(png, reinterpret_cast<png_const_bytep>(type.data()), reinterpret_cast<png_const_bytep>(data.data()), data.size());
+    };
+    writeChunks(f.chunksBefore);
     std::vector<png_bytep> rows(f.height);
     for (uint32_t y = 0; y < f.height; ++y)
         rows[y] = const_cast<png_bytep>(f.rows.data() + y * rowBytes(f));
     png_write_image(png, rows.data());
+    writeChunks(f.chunksAfter);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -113,6 +125,29 @@ std::vector<std::string> chunkTypes(const std::string& file)
     for (size_t at = 8; at + 12 <= file.size(); at += 12 + be32(file, at))
         types.push_back(file.substr(at + 4, 4));
     return types;
+}
+
+// Chunks in file order as type followed by data, optionally only those of the given types.
+std::vector<std::string> chunksOf(const std::string& file, const std::vector<std::string>& only = {})
+{
+    std::vector<std::string> chunks;
+    for (size_t at = 8; at + 12 <= file.size(); at += 12 + be32(file, at)) {
+        const std::string type = file.substr(at + 4, 4);
+        if (only.empty() || std::find(only.begin(), only.end(), type) != only.end())
+            chunks.push_back(type + file.substr(at + 8, be32(file, at)));
+    }
+    return chunks;
+}
+
+const std::vector<std::string> kCarriedTypes = {"iCCP", "sRGB", "gAMA", "cHRM", "pHYs", "tEXt", "zTXt", "iTXt", "eXIf"};
+
+// A chunk header claiming length bytes, followed by only a few of them.
+std::string claimedChunk(const char* type, uint32_t length)
+{
+    std::string chunk(8, '\0');
+    putBe32(chunk, 0, length);
+    chunk.replace(4, 4, type, 4);
+    return chunk + std::string(200, 'k');
 }
 
 Pooled<Png> decoded(const std::string& bytes, bool* result = nullptr)
@@ -342,17 +377,27 @@ TEST(PngDecode, ColourKeyMakesExactlyThatColourClear)
     EXPECT_EQ(0xFF0A141Eu, wideImage->row(0)[1]);
 }
 
-TEST(PngDecode, EveryAlphaZeroReadsAsAnOpaquePicture)
+TEST(PngDecode, EveryAlphaZeroStaysTransparent)
 {
+    // A PNG's alpha is always meant: a picture clear everywhere stays clear,
+    // through decoding and through a re-encode.
     PngFile f;
     f.width = 2;
     f.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
     f.rows = {1, 2, 3, 0, 4, 5, 6, 0};
-    Pooled<BufferedImage> image = decodedImage(write(f));
-    ASSERT_TRUE(image);
-    EXPECT_FALSE(image->hasAlpha());
-    EXPECT_EQ(0xFF010203u, image->row(0)[0]);
-    EXPECT_EQ(0xFF040506u, image->row(0)[1]);
+    Pooled<Png> png = decoded(write(f));
+    Pooled<BufferedImageSet> set(png->toImageSet(0));
+    ASSERT_EQ(1, set->count());
+    const BufferedImage& image = *set->item(0);
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_EQ(0x00010203u, image.row(0)[0]);
+    EXPECT_EQ(0x00040506u, image.row(0)[1]);
+    Pooled<s::image::IEncodedImage> copy(png->reencodeSet(*set));
+    ASSERT_TRUE(copy);
+    Pooled<BufferedImage> back = decodedImage(encoded(static_cast<Png&>(*copy)));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->hasAlpha());
+    EXPECT_EQ(0x00040506u, back->row(0)[1]);
 }
 
 TEST(PngDecode, InterlacedFilesGiveTheSamePicture)
@@ -409,6 +454,8 @@ TEST(PngDecode, BrokenFilesFailWithoutAPicture)
     std::string badCrc = file;
     badCrc[29] = char(badCrc[29] ^ 1);
     const std::string ihdrThenEnd = file.substr(0, 33) + file.substr(file.size() - 12);
+    PngFile critical = one;
+    critical.chunksBefore = {{"ABCD", "meaning unknown"}};
     const struct Case {
         const char* name;
         std::string bytes;
@@ -420,6 +467,7 @@ TEST(PngDecode, BrokenFilesFailWithoutAPicture)
         {"not a PNG", std::string(200, 'x'), Png::Fault::kLibrary},
         {"header CRC wrong", badCrc, Png::Fault::kLibrary},
         {"no image data", ihdrThenEnd, Png::Fault::kLibrary},
+        {"unknown critical chunk", write(critical), Png::Fault::kLibrary},
         {"60000 x 60000 claimed by a 1 x 1 file", withSize(file, 60000, 60000), Png::Fault::kTooLarge},
         {"wider than the side limit", withSize(file, Png::kMaxSide + 1, 1), Png::Fault::kLibrary},
         {"width 0", withSize(file, 0, 1), Png::Fault::kLibrary},
@@ -489,6 +537,170 @@ TEST(PngDecode, ReadErrorInsideAnInterlacedImageKeepsWhatCame)
         }
     }
     EXPECT_GT(filled, 0);
+}
+
+TEST(PngDecode, ChunkClaimingMoreThanTheLimitFailsBeforeItIsRead)
+{
+    // A few hundred bytes claiming 2 GB: refused at the length, before the
+    // library sizes (and clears) a buffer for it, whatever the chunk kind,
+    // and in whatever pieces the stream delivers it.
+    PngFile one;
+    one.rows = {1, 2, 3};
+    const std::string file = write(one);
+    const size_t afterHeader = 33;
+    const size_t beforeEnd = file.size() - 12;
+    const uint32_t huge = 0x7FFFFFF0u;
+    const struct Case {
+        const char* name;
+        const char* type;
+        uint32_t length;
+        size_t at;
+        bool rowsRead;
+    } cases[] = {
+        {"tEXt", "tEXt", huge, afterHeader, false},
+        {"zTXt", "zTXt", huge, afterHeader, false},
+        {"iTXt", "iTXt", huge, afterHeader, false},
+        {"iCCP", "iCCP", huge, afterHeader, false},
+        {"sCAL", "sCAL", huge, afterHeader, false},
+        {"pCAL", "pCAL", huge, afterHeader, false},
+        {"sPLT", "sPLT", huge, afterHeader, false},
+        {"eXIf", "eXIf", huge, afterHeader, false},
+        {"unknown private chunk", "prVW", huge, afterHeader, false},
+        {"one byte over the limit", "tEXt", Png::kMaxChunkBytes + 1, afterHeader, false},
+        {"text after the image data", "zTXt", huge, beforeEnd, true},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t piece : {1u, 5u, UINT32_MAX}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", read in pieces of " << piece);
+            const std::string hostile = file.substr(0, c.at) + claimedChunk(c.type, c.length) + file.substr(c.at);
+            EXPECT_LT(hostile.size(), 400u);
+            Pooled<Png> png(Png::take());
+            MemoryInputStream in(hostile, piece);
+            EXPECT_FALSE(png->decode(in));
+            EXPECT_EQ(Png::Fault::kChunkTooLarge, png->lastFault());
+            // Rows read before the chunk are kept, as after any late error.
+            EXPECT_EQ(c.rowsRead ? 1 : 0, png->width());
+        }
+    }
+    // At the limit the length is allowed; this file then simply ends.
+    Pooled<Png> png(Png::take());
+    MemoryInputStream in(file.substr(0, afterHeader) + claimedChunk("tEXt", Png::kMaxChunkBytes) + file.substr(afterHeader));
+    EXPECT_FALSE(png->decode(in));
+    EXPECT_EQ(Png::Fault::kEndOfStream, png->lastFault());
+}
+
+TEST(PngDecode, IconEntryClaimingAHugeChunkFailsAlike)
+{
+    // The same few hundred bytes as an icon's PNG entry.
+    PngFile one;
+    one.width = 4;
+    one.height = 4;
+    one.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    one.rows.assign(64, 9);
+    const std::string file = write(one);
+    const std::string entry = file.substr(0, 33) + claimedChunk("zTXt", 0x7FFFFFF0u) + file.substr(33);
+    std::string icon("\0\0\1\0\1\0\4\4\0\0\1\0\x20\0", 14);
+    for (uint32_t v : {uint32_t(entry.size()), 22u})
+        icon += std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    icon += entry;
+    Pooled<s::image::ico::win::Icon> decodedIcon(s::image::ico::win::Icon::take());
+    MemoryInputStream in(icon);
+    EXPECT_FALSE(decodedIcon->decode(in));
+    EXPECT_EQ(0, decodedIcon->imageCount());
+    EXPECT_EQ(s::image::ico::win::IconImage::Fault::kPngFailed, decodedIcon->entryFault());
+}
+
+TEST(PngDecode, CompressedTextIsKeptAsItIsNeverInflated)
+{
+    // 16 MB of text, twice what a chunk may hold, in a zTXt chunk of about
+    // 16 KB: kept compressed, byte for byte.
+    const std::string text(16u << 20, 'a');
+    std::string packed(compressBound(text.size()), '\0');
+    uLongf packedSize = packed.size();
+    ASSERT_EQ(Z_OK, compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9));
+    packed.resize(packedSize);
+    const std::string zTXt = std::string("Comment\0\0", 9) + packed;
+    PngFile f;
+    f.rows = {1, 2, 3};
+    f.chunksBefore = {{"zTXt", zTXt}};
+    bool ok = false;
+    Pooled<Png> png = decoded(write(f), &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(1u, png->chunks().count());
+    EXPECT_EQ(zTXt, png->chunks().at(0).data);
+}
+
+// What a conversion does: decode, hand the picture over, re-encode, write.
+std::string converted(const std::string& source)
+{
+    bool ok = false;
+    Pooled<Png> png = decoded(source, &ok);
+    EXPECT_TRUE(ok);
+    Pooled<BufferedImageSet> set(png->toImageSet(0));
+    Pooled<s::image::IEncodedImage> copy(png->reencodeSet(*set));
+    if (!copy) {
+        ADD_FAILURE() << "no re-encode";
+        return {};
+    }
+    return encoded(static_cast<Png&>(*copy));
+}
+
+// The carried chunks stand before the first IDAT.
+void expectBeforeImageData(const std::string& file)
+{
+    const std::vector<std::string> types = chunkTypes(file);
+    const auto firstData = std::find(types.begin(), types.end(), "IDAT");
+    for (auto it = firstData; it != types.end(); ++it)
+        EXPECT_TRUE(std::find(kCarriedTypes.begin(), kCarriedTypes.end(), *it) == kCarriedTypes.end()) << *it << " after IDAT";
+}
+
+TEST(PngCorpus, ColourSizeTextAndExifChunksAreKeptByteForByte)
+{
+    if (!codec_test::hasCorpus())
+        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    const struct {
+        const char* file;
+        size_t carried;  // how many chunks the file has of the carried kinds
+    } cases[] = {
+        {"png/ccwn2c08.png", 2},  // gAMA, cHRM
+        {"png/cdfn2c08.png", 2},  // gAMA, pHYs (sBIT is not carried)
+        {"png/ct1n0g04.png", 7},  // gAMA, six tEXt
+        {"png/ctzn0g04.png", 7},  // gAMA, tEXt and zTXt
+        {"png/cten0g04.png", 7},  // gAMA, six iTXt
+        {"png/exif2c08.png", 1},  // eXIf
+        {"png/cm0n0g04.png", 1},  // gAMA (tIME is not carried)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string source = codec_test::readFile(codec_test::corpusDir() / c.file);
+        const std::vector<std::string> expected = chunksOf(source, kCarriedTypes);
+        ASSERT_EQ(c.carried, expected.size());
+        const std::string copy = converted(source);
+        EXPECT_EQ(expected, chunksOf(copy, kCarriedTypes));
+        expectBeforeImageData(copy);
+    }
+}
+
+TEST(PngEncode, ProfilesAndLateTextAreWrittenBeforeTheImageData)
+{
+    // A colour picture keeps its profile; a grey one's profile describes grey
+    // samples, which the RGB copy no longer has, so it is left out.
+    const std::string profile = std::string("Photo profile\0\0", 15) + std::string(300, 'p');
+    const std::string note = std::string("Comment\0", 8) + "after the pixels";
+    for (int colorType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_GRAY}) {
+        SCOPED_TRACE(colorType);
+        PngFile f;
+        f.colorType = colorType;
+        f.rows = {1, 2, 3};
+        f.chunksBefore = {{"iCCP", profile}, {"sRGB", std::string(1, '\0')}, {"pHYs", std::string("\0\0\x0b\x13\0\0\x0b\x13\x01", 9)}};
+        f.chunksAfter = {{"tEXt", note}};
+        const std::string copy = converted(write(f));
+        std::vector<std::string> expected = {"sRGB" + f.chunksBefore[1].second, "pHYs" + f.chunksBefore[2].second, "tEXt" + note};
+        if (colorType == PNG_COLOR_TYPE_RGB)
+            expected.insert(expected.begin(), "iCCP" + profile);
+        EXPECT_EQ(expected, chunksOf(copy, kCarriedTypes));
+        expectBeforeImageData(copy);
+    }
 }
 
 // --- Encoding -------------------------------------------------------------------

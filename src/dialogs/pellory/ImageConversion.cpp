@@ -3,11 +3,15 @@
 #include "dialogs/pellory/FilterChoice.h"
 #include "dialogs/pellory/OutputNaming.h"
 #include "dialogs/pellory/Setting.h"
+#include "file/win/FileInputStream.h"
 #include "file/win/FileOutputStream.h"
 #include "file/win/PathWin.h"
 #include "image/IEncodedImage.h"
 #include "image/ImageFiles.h"
+#include "image/filters/convolution/Convolution.h"
 #include "image/filters/sharpness/Sharpness.h"
+#include "image/jpg/win/BandTranscoder.h"
+#include "image/jpg/win/Jpeg.h"
 #include "image/win/BufferedImageSet.h"
 #include "platform/FileSystem.h"
 
@@ -91,6 +95,9 @@ bool hasAnyPicture(const BufferedImageSet& set)
 bool ImageConversion::load(PathWin& source)
 {
     m_failure = {};
+    const char16_t* format = nullptr;
+    if (s::image::detectFormat(source.text(), &format) && format == s::image::kFormatJpg)
+        return loadBanded(source);
     m_codec.hold(s::image::loadImageFile(source));
     if (!m_codec) {
         m_failure = s::image::recognitionFailure(source);
@@ -103,8 +110,39 @@ bool ImageConversion::load(PathWin& source)
     return true;
 }
 
+bool ImageConversion::loadBanded(PathWin& source)
+{
+    // Like any recognised file, one that fails to decode is not passed over:
+    // it fails when its output is asked for.
+    m_banded = std::make_unique<s::image::jpg::win::BandTranscoder>();
+    m_bandedInput.hold(source.openInput());
+    m_bandedHasPicture = m_bandedInput && m_banded->begin(*m_bandedInput);
+    return true;
+}
+
+bool ImageConversion::writeBanded(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
+{
+    using Kind = s::image::Failure::Kind;
+    if (!m_bandedHasPicture) {
+        m_failure = m_bandedInput ? s::image::jpg::win::Jpeg::failureOf(m_banded->lastFault()) : s::image::Failure(Kind::kMissing);
+        if (!m_failure.isFailure())
+            m_failure = {Kind::kCorrupt, "no picture could be read"};
+        return false;
+    }
+    Pooled<s::image::filters::sharpness::Sharpness> filter(makeFilter(setting));
+    const auto* kernel = filter->kernel() ? &filter->kernel()->weights() : nullptr;
+    if (writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_banded->finish(out, kernel); }, &m_failure))
+        return true;
+    // The file system had nothing to say: the transcoder itself stopped.
+    if (!*m_failure.detail() && m_banded->lastFault() != s::image::jpg::win::Jpeg::Fault::kNone)
+        m_failure = s::image::jpg::win::Jpeg::failureOf(m_banded->lastFault());
+    return false;
+}
+
 bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
 {
+    if (m_banded)
+        return writeBanded(folder, baseName, setting, extension);
     // A file that decoded to no picture at all gets no output: an empty
     // re-encode would pass for a result.
     if (!m_set || !hasAnyPicture(*m_set)) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "image/Failure.h"
 #include "thread/Pooled.h"
 
 namespace s::file::win {
+class FileInputStream;
 class PathWin;
 }
 namespace s::io {
@@ -16,6 +18,9 @@ class IEncodedImage;
 }
 namespace s::image::win {
 class BufferedImageSet;
+}
+namespace s::image::jpg::win {
+class BandTranscoder;
 }
 
 namespace s::image::gui::dialogs::pellory {
@@ -50,8 +55,16 @@ public:
     const s::image::Failure& failure() const { return m_failure; }
 
 private:
+    // A JPEG goes from its file to its output a band of rows at a time
+    // instead of through a whole decoded picture; the bytes are the same.
+    bool loadBanded(s::file::win::PathWin& source);
+    bool writeBanded(s::file::win::PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension);
+
     s::thread::Pooled<s::image::IEncodedImage> m_codec;
     s::thread::Pooled<s::image::win::BufferedImageSet> m_set;
+    s::thread::Pooled<s::file::win::FileInputStream> m_bandedInput;
+    std::unique_ptr<s::image::jpg::win::BandTranscoder> m_banded;
+    bool m_bandedHasPicture = false;
     s::image::Failure m_failure;
 };
 

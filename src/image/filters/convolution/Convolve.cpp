@@ -196,10 +196,10 @@ struct Band {
     int32_t lanes;
 };
 
-Band makeBand(uint32_t* const* rows, int32_t height, int32_t top) {
+Band makeBand(uint32_t* const* rows, int32_t height, int32_t top, int32_t end) {
     Band band;
     band.top = top;
-    band.lanes = height - top < kLanes ? height - top : kLanes;
+    band.lanes = end - top < kLanes ? end - top : kLanes;
     for (int32_t r = 0; r < band.lanes + 2; ++r)
         band.rows[r] = rows[clampIndex(top - 1 + r, height - 1)];
     return band;
@@ -461,43 +461,45 @@ PELLORY_INLINE void filterBand(const SimdKernel& sk, const KernelWeights& k, uin
         filterStepByPixel<kCorners>(sk, k, rows, width, height, band, step);
 }
 
-// Bands run top to bottom: a band starts when every row above it is final.
+// Bands run top to bottom over rows first..end - 1: a band starts when every
+// row above it is final.
 template <bool kCorners, bool kClamp>
 PELLORY_INLINE void filterBands(const FastKernel& f, const KernelWeights& k, uint32_t* const* rows,
-                                int32_t width, int32_t height) {
+                                int32_t width, int32_t height, int32_t first, int32_t end) {
     const SimdKernel sk = makeSimdKernel(f);
-    for (int32_t top = 0; top < height; top += kLanes)
-        filterBand<kCorners, kClamp>(sk, k, rows, width, height, makeBand(rows, height, top));
+    for (int32_t top = first; top < end; top += kLanes)
+        filterBand<kCorners, kClamp>(sk, k, rows, width, height, makeBand(rows, height, top, end));
 }
 
 PELLORY_INLINE void filterFast(const FastKernel& f, const KernelWeights& k, uint32_t* const* rows,
-                               int32_t width, int32_t height) {
+                               int32_t width, int32_t height, int32_t first, int32_t end) {
     if (!f.hasCorners)
-        filterBands<false, true>(f, k, rows, width, height);
+        filterBands<false, true>(f, k, rows, width, height, first, end);
     else if (f.staysInRange)
-        filterBands<true, false>(f, k, rows, width, height);
+        filterBands<true, false>(f, k, rows, width, height, first, end);
     else
-        filterBands<true, true>(f, k, rows, width, height);
+        filterBands<true, true>(f, k, rows, width, height, first, end);
 }
 
 // The same code three times: the wider tiers gain three-operand encodings
 // and a one-instruction lane shift (palignr), chosen by the compiler.
 void filterFastSse2(const FastKernel& f, const KernelWeights& k, uint32_t* const* rows,
-                    int32_t width, int32_t height) {
-    filterFast(f, k, rows, width, height);
+                    int32_t width, int32_t height, int32_t first, int32_t end) {
+    filterFast(f, k, rows, width, height, first, end);
 }
 
 __attribute__((target("sse4.1"))) void filterFastSse41(const FastKernel& f,
                                                        const KernelWeights& k,
                                                        uint32_t* const* rows, int32_t width,
-                                                       int32_t height) {
-    filterFast(f, k, rows, width, height);
+                                                       int32_t height, int32_t first,
+                                                       int32_t end) {
+    filterFast(f, k, rows, width, height, first, end);
 }
 
 __attribute__((target("avx2"))) void filterFastAvx2(const FastKernel& f, const KernelWeights& k,
                                                     uint32_t* const* rows, int32_t width,
-                                                    int32_t height) {
-    filterFast(f, k, rows, width, height);
+                                                    int32_t height, int32_t first, int32_t end) {
+    filterFast(f, k, rows, width, height, first, end);
 }
 
 SimdTier detectBestTier() {
@@ -534,10 +536,34 @@ bool weightsForStrength(int32_t strength, KernelWeights& out) {
     return sum > 0;
 }
 
-void convolveNaive(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height) {
-    for (int32_t i = 0; i < height; ++i)
+namespace {
+
+void convolveNaiveRows(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height,
+                       int32_t first, int32_t end) {
+    for (int32_t i = first; i < end; ++i)
         for (int32_t j = 0; j < width; ++j)
             rows[i][j] = filterPixel(k, rows, width, height, i, j);
+}
+
+void convolveRowsWithTier(SimdTier tier, const KernelWeights& k, uint32_t* const* rows,
+                          int32_t width, int32_t height, int32_t first, int32_t end) {
+    FastKernel f;
+    if (!isSimdTierAvailable(tier) || !prepareFastKernel(k, f)) {
+        convolveNaiveRows(k, rows, width, height, first, end);
+        return;
+    }
+    switch (tier) {
+    case SimdTier::kAvx2: filterFastAvx2(f, k, rows, width, height, first, end); break;
+    case SimdTier::kSse41: filterFastSse41(f, k, rows, width, height, first, end); break;
+    case SimdTier::kSse2: filterFastSse2(f, k, rows, width, height, first, end); break;
+    }
+}
+
+}  // namespace
+
+void convolveNaive(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height) {
+    if (width < 1 || height < 1) return;
+    convolveNaiveRows(k, rows, width, height, 0, height);
 }
 
 bool exactReciprocal(int32_t divisor, float& out) {
@@ -569,20 +595,17 @@ bool isSimdTierAvailable(SimdTier tier) {
 void convolveWithTier(SimdTier tier, const KernelWeights& k, uint32_t* const* rows, int32_t width,
                       int32_t height) {
     if (width < 1 || height < 1) return;
-    FastKernel f;
-    if (!isSimdTierAvailable(tier) || !prepareFastKernel(k, f)) {
-        convolveNaive(k, rows, width, height);
-        return;
-    }
-    switch (tier) {
-    case SimdTier::kAvx2: filterFastAvx2(f, k, rows, width, height); break;
-    case SimdTier::kSse41: filterFastSse41(f, k, rows, width, height); break;
-    case SimdTier::kSse2: filterFastSse2(f, k, rows, width, height); break;
-    }
+    convolveRowsWithTier(tier, k, rows, width, height, 0, height);
 }
 
 void convolve(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height) {
     convolveWithTier(bestTier(), k, rows, width, height);
+}
+
+void convolveRows(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height,
+                  int32_t first, int32_t count) {
+    if (width < 1 || height < 1 || first < 0 || count < 1 || first > height - count) return;
+    convolveRowsWithTier(bestTier(), k, rows, width, height, first, first + count);
 }
 
 }  // namespace s::image::filters::convolution

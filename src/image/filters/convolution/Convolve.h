@@ -40,6 +40,15 @@ void convolveNaive(const KernelWeights& k, uint32_t* const* rows, int32_t width,
 // anti-diagonal wavefront; any other kernel runs convolveNaive.
 void convolve(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height);
 
+// Rows first..first + count - 1 of a height-row picture, when every row above
+// first has been filtered and no row from first on has: exactly what convolve
+// gives those rows, so a picture filtered a few rows at a time, top to bottom,
+// ends as convolve leaves it. Only rows[first - 1] to rows[first + count]
+// (clamped into the picture) are read; the other entries may point anywhere.
+// Nothing happens for a range outside the picture.
+void convolveRows(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height,
+                  int32_t first, int32_t count);
+
 // The pieces below are public so that tests can pin each one down; the
 // filter only needs convolve.
 

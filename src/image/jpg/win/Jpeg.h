@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "image/jpg/IJpeg.h"
+#include "image/jpg/Metadata.h"
 #include "thread/PooledBy.h"
 
 namespace s::image::bmp::win {
@@ -22,7 +23,8 @@ namespace s::image::jpg::win {
 // refuses them), pictures above the image model's pixel cap, files needing
 // more than kLibraryMemory of library memory or more than kMaxScans scans.
 // Writes: baseline JFIF, quality 75 unless set, the library's defaults
-// (2 x 2 chroma subsampling, standard Huffman tables).
+// (2 x 2 chroma subsampling, standard Huffman tables). A re-encode carries
+// the decoded file's metadata (see Metadata) into its output.
 class Jpeg : public s::image::jpg::IJpeg, public s::thread::PooledBy<Jpeg> {
 public:
     static constexpr int32_t kDefaultQuality = 75;
@@ -32,6 +34,8 @@ public:
     // Progressive files with more scans than this are hostile: each scan
     // costs a pass over the picture and a real encoder writes about ten.
     static constexpr int kMaxScans = 500;
+    // What rows a decode did not reach become: opaque black.
+    static constexpr uint32_t kUnreachedPixel = 0xFF000000u;
 
     // Why the last decode or encode failed, for tests; not shown to anyone.
     enum class Fault : uint8_t {
@@ -40,6 +44,7 @@ public:
         kTooLarge,          // above the pixel cap
         kComponents,        // not 1, 3 or 4 components
         kTooManyScans,
+        kTooMuchMetadata,   // segments past Metadata::kMaxBytes
         kOutOfMemory,       // the picture's own storage was refused
         kNothingToWrite,    // encode without a picture
         kWriteFailed,       // the output stream refused bytes
@@ -81,8 +86,14 @@ public:
     int32_t bytesPerRow() const override;
     uint8_t* row(int32_t y) const override;
 
+    // What the last decode read besides the pixels; a re-encode writes it.
+    const s::image::jpg::Metadata& metadata() const { return m_metadata; }
+    void setMetadata(const s::image::jpg::Metadata& metadata) { m_metadata = metadata; }
+
     Fault lastFault() const { return m_fault; }
     s::image::Failure failure() const override;
+    // A fault in the user's terms (also for the banded transcoder's faults).
+    static s::image::Failure failureOf(Fault fault);
     // Library warnings (corrupt data, premature end) met by the last decode.
     int32_t lastWarnings() const { return m_warnings; }
 
@@ -104,6 +115,7 @@ private:
     // An opaque picture given to encodeImage: encode reads its rows as they
     // are, so it must stay unchanged until the encode. Not owned.
     const s::image::win::BufferedImage* m_borrowed = nullptr;
+    s::image::jpg::Metadata m_metadata;
     Fault m_fault = Fault::kNone;
     int32_t m_warnings = 0;
 };

@@ -4,9 +4,11 @@ namespace s::image::jpg::win {
 
 using Kind = s::image::Failure::Kind;
 
-s::image::Failure Jpeg::failure() const
+s::image::Failure Jpeg::failure() const { return failureOf(m_fault); }
+
+s::image::Failure Jpeg::failureOf(Fault fault)
 {
-    switch (m_fault) {
+    switch (fault) {
     case Fault::kNone: return {};
     case Fault::kLibrary: return {Kind::kCorrupt, "JPEG"};
     case Fault::kTooLarge: return {Kind::kTooLarge, "JPEG picture"};
@@ -19,6 +21,7 @@ s::image::Failure Jpeg::failure() const
     case Fault::kLossless: return {Kind::kUnsupported, "lossless JPEG"};
     case Fault::kHierarchical: return {Kind::kUnsupported, "hierarchical JPEG"};
     case Fault::kArithmetic: return {Kind::kUnsupported, "arithmetic-coded JPEG"};
+    case Fault::kTooMuchMetadata: return {Kind::kTooLarge, "JPEG metadata"};
     }
     return {Kind::kCorrupt, "JPEG"};
 }

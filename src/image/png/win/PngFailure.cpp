@@ -11,6 +11,7 @@ s::image::Failure Png::failure() const
     case Fault::kLibrary: return {Kind::kCorrupt, "PNG"};
     case Fault::kEndOfStream: return {Kind::kCorrupt, "PNG cut short"};
     case Fault::kTooLarge: return {Kind::kTooLarge, "PNG picture"};
+    case Fault::kChunkTooLarge: return {Kind::kTooLarge, "a PNG chunk claims more than 8 MB"};
     case Fault::kOutOfMemory: return {Kind::kOutOfMemory};
     case Fault::kNothingToWrite: return {Kind::kCorrupt, "no picture to write"};
     case Fault::kWriteFailed: return {Kind::kWriteFailed};
