@@ -85,6 +85,19 @@ Decoded decode(const std::vector<uint8_t>& bytes, int32_t colorKey = -1)
     const bool converted = bmp::toArgb(d.dib.m_header, d.dib.m_bits.get(), d.dib.m_bitsSize, d.argb.data(),
                                        d.width(), colorKey, d.hasAlpha);
     EXPECT_TRUE(converted);
+    // The codec converts straight from the file's bytes, with no rows at the
+    // file's depth between: it must give the very same picture.
+    bmp::DibHeader header;
+    bmp::PixelSource source;
+    Fault fault = Fault::kNone;
+    EXPECT_TRUE(bmp::parseHeaders(exact.get(), bytes.size(), header, source, fault));
+    std::vector<uint32_t> direct(d.argb.size(), 0xDEADBEEF);
+    bool directAlpha = false;
+    EXPECT_TRUE(bmp::readArgb(exact.get(), bytes.size(), header, source, direct.data(), d.width(), colorKey,
+                              directAlpha, fault));
+    EXPECT_EQ(direct, d.argb);
+    EXPECT_EQ(directAlpha, d.hasAlpha);
+    EXPECT_EQ(fault, d.fault);
     return d;
 }
 
@@ -194,7 +207,7 @@ struct Fixture {
                 w.u32le(masks[i]);
             if (headerSize > written)
                 w.zeros(headerSize - written);
-            if (headerSize == 40 && compression == bmp::kBiBitfields)
+            if (headerSize == 40 && (compression == bmp::kBiBitfields || compression == bmp::kBiAlphaBitfields))
                 for (uint32_t m : masks)
                     w.u32le(m);
         }
@@ -341,7 +354,8 @@ namespace {
 enum class Reference {
     kImageMagick,        // equal to ImageMagick's pixels
     kImageMagickBits,    // equal in as many top bits as each field has: ImageMagick
-                         // does not widen fields of 1 to 3 bits to the full range
+                         // does not widen fields of 1 to 3 bits (alpha ones
+                         // included) to the full range
     kImageMagickWithin,  // each channel within `parameter`: ImageMagick rounds wide fields
     kSameAs,             // ImageMagick refuses or misreads the file; equal to `other`
     kBadIndexBlack,      // indexes beyond the table are black, all others as ImageMagick
@@ -365,9 +379,9 @@ const DecodedCase kDecoded[] = {
     {"Info_A8_R8_G8_B8_Top_Down.bmp", Reference::kImageMagick, 0, nullptr, 0x81c8b6660301d775, Fault::kNone},
     {"V4_A8_R8_G8_B8.bmp", Reference::kImageMagick, 0, nullptr, 0xc885ae68ae5249e, Fault::kNone},
     {"V4_R5_G6_B5.bmp", Reference::kImageMagick, 0, nullptr, 0x59f646addbc2a26a, Fault::kNone},
-    {"V5_A1_R5_G5_B5.bmp", Reference::kImageMagick, 0, nullptr, 0x24fce2617167df4a, Fault::kNone},
+    {"V5_A1_R5_G5_B5.bmp", Reference::kImageMagickBits, 0, nullptr, 0x8597155f74b661a, Fault::kNone},
     {"paintnet-basn2c08.bmp", Reference::kImageMagick, 0, nullptr, 0x6d0a594462868f25, Fault::kNone},
-    {"paintnet-basn6a08.bmp", Reference::kImageMagick, 0, nullptr, 0xba3b24f9586b2225, Fault::kNone},
+    {"paintnet-basn6a08.bmp", Reference::kImageMagick, 0, nullptr, 0xf9ed41b6375b125d, Fault::kNone},
     {"pal1.bmp", Reference::kImageMagick, 0, nullptr, 0x5b87dcabe9e9f525, Fault::kNone},
     {"pal1bg.bmp", Reference::kImageMagick, 0, nullptr, 0x90160b8f8e7ece5, Fault::kNone},
     {"pal1p1.bmp", Reference::kImageMagick, 0, nullptr, 0x3c236604b0f57da5, Fault::kNone},
@@ -399,10 +413,11 @@ const DecodedCase kDecoded[] = {
     {"rgb32bfdef.bmp", Reference::kImageMagick, 0, nullptr, 0xa9a2b59c29065ccb, Fault::kNone},
     {"rgb32fakealpha.bmp", Reference::kImageMagick, 0, nullptr, 0x908a80436291cb7f, Fault::kNone},
     {"rgb32h52.bmp", Reference::kImageMagick, 0, nullptr, 0xa9a2b59c29065ccb, Fault::kNone},
-    {"rgba16-5551.bmp", Reference::kImageMagick, 0, nullptr, 0xdfc37635c4aea7e4, Fault::kNone},
-    {"rgba32-1.bmp", Reference::kImageMagick, 0, nullptr, 0x6d5a22cb16a83775, Fault::kNone},
-    {"rgba32-1010102.bmp", Reference::kImageMagickWithin, 1, nullptr, 0xe2408d5b703bdf4b, Fault::kNone},
-    {"rgba32h56.bmp", Reference::kImageMagick, 0, nullptr, 0x6d5a22cb16a83775, Fault::kNone},
+    {"rgba16-5551.bmp", Reference::kImageMagickBits, 0, nullptr, 0x1d809e9665647cc4, Fault::kNone},
+    {"rgba32-1.bmp", Reference::kImageMagick, 0, nullptr, 0x3de9ae486f2d6f55, Fault::kNone},
+    {"rgba32-1010102.bmp", Reference::kImageMagickWithin, 1, nullptr, 0xf48ad2abd289b105, Fault::kNone},
+    {"rgba32abf.bmp", Reference::kSameAs, 0, "rgba32h56.bmp", 0x3de9ae486f2d6f55, Fault::kNone},
+    {"rgba32h56.bmp", Reference::kImageMagick, 0, nullptr, 0x3de9ae486f2d6f55, Fault::kNone},
     {"Info_1_Bit-88bytes.bmp", Reference::kImageMagick, 0, nullptr, 0x37bff146d27e2b05, Fault::kNone},
     {"bmp-reserved-nonzero.bmp", Reference::kImageMagick, 0, nullptr, 0xb6a8550b3d91a208, Fault::kNone},
     {"pal8badindex.bmp", Reference::kBadIndexBlack, 0, nullptr, 0x3b3dbcd2bb18c137, Fault::kNone},
@@ -420,7 +435,6 @@ const RefusedCase kRefused[] = {
     {"pal2color.bmp", Fault::kBadBitCount},
     {"rgb24png.bmp", Fault::kPngCompression},
     {"rgb24rle24.bmp", Fault::kRle24Compression},        // OS/2 RLE24
-    {"rgba32abf.bmp", Fault::kUnsupportedCompression},    // alpha bit fields
     {"rgba64.bmp", Fault::kBadBitCount},
     {"ba-bm.bmp", Fault::kBadSignature},
     {"badbitcount.bmp", Fault::kBadBitCount},
@@ -461,14 +475,16 @@ void compareWithImageMagick(const DecodedCase& c, const std::string& path, const
             bool same = a == b;
             if (c.reference == Reference::kImageMagickWithin)
                 same = std::abs(a - b) <= c.parameter;
-            if (c.reference == Reference::kImageMagickBits && ch < 3) {
-                // Compare as many top bits as the file's field holds.
-                const bmp::ColorMasks masks = bmp::colorMasks(d.dib.m_header);
-                const uint32_t fields[3] = {masks.m_red, masks.m_green, masks.m_blue};
-                int bits = 0;
-                for (uint32_t m = fields[ch]; m; m &= m - 1)
-                    ++bits;
-                const int mask = (0xFF << (8 - (bits < 8 ? bits : 8))) & 0xFF;
+            // Compare as many top bits as the file's field holds: ImageMagick
+            // does not widen narrow fields (alpha included) to the full range.
+            const bmp::ColorMasks masks = bmp::colorMasks(d.dib.m_header);
+            const uint32_t fields[4] = {masks.m_red, masks.m_green, masks.m_blue, masks.m_alpha};
+            int bits = 0;
+            for (uint32_t m = fields[ch]; m; m &= m - 1)
+                ++bits;
+            const bool narrow = bits > 0 && bits < 8;
+            if (narrow && (c.reference == Reference::kImageMagickBits || (c.reference == Reference::kImageMagickWithin && ch == 3))) {
+                const int mask = (0xFF << (8 - bits)) & 0xFF;
                 same = (a & mask) == (b & mask);
             }
             ASSERT_TRUE(same) << "pixel " << i << " (" << i % width << ", " << i / width << ") channel " << ch
@@ -542,7 +558,8 @@ TEST(BmpCorpus, DecodesLikeTheReference)
         ASSERT_TRUE(d.ok) << "fault " << int(d.fault);
         EXPECT_EQ(d.fault, c.fault);
         EXPECT_EQ(hashRgba(d.argb), c.hash) << std::hex << "0x" << hashRgba(d.argb);
-        // The alpha rule: only a 32-bit DIB without bit fields carries alpha.
+        // The alpha rule: only a 32-bit DIB without bit fields, or one with
+        // an alpha mask, carries alpha.
         if (!bmp::hasAlphaChannel(d.dib.m_header)) {
             EXPECT_FALSE(d.hasAlpha);
             for (uint32_t p : d.argb)
@@ -711,6 +728,51 @@ TEST(BmpRead, AlphaIsKeptOnlyWhenTheFileHasSome)
     EXPECT_EQ(keyed.argb[1], 0xFF405060u);
 }
 
+TEST(BmpRead, AlphaMasksKeepTheirAlpha)
+{
+    struct Case {
+        const char* name;
+        Fixture fixture;
+        uint32_t argb0, argb1;
+        bool hasAlpha;
+    };
+    const auto withHeader = [](Fixture f, uint32_t size) {
+        f.headerSize = size;
+        f.masks.push_back(0xFF000000);
+        return f;
+    };
+    Fixture alphaFields = alpha32(bmp::kBiAlphaBitfields, 0, 128);
+    alphaFields.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    Fixture oneBit;  // 16 bits, 1-5-5-5 in a 124-byte header
+    oneBit.headerSize = 124;
+    oneBit.width = 2;
+    oneBit.height = 1;
+    oneBit.bitCount = 16;
+    oneBit.compression = bmp::kBiBitfields;
+    oneBit.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
+    oneBit.pixels = {0x00, 0xFC, 0x1F, 0x00};  // opaque red, transparent blue
+    Fixture v2 = alpha32(bmp::kBiBitfields, 0, 128);  // 52 bytes: three masks, no alpha
+    v2.headerSize = 52;
+    const Case cases[] = {
+        {"56-byte header", withHeader(alpha32(bmp::kBiBitfields, 0, 128), 56), 0x00102030, 0x80405060, true},
+        {"108-byte header", withHeader(alpha32(bmp::kBiBitfields, 0, 128), 108), 0x00102030, 0x80405060, true},
+        {"124-byte header, all opaque", withHeader(alpha32(bmp::kBiBitfields, 255, 255), 124), 0xFF102030, 0xFF405060, false},
+        {"BI_ALPHABITFIELDS after 40 bytes", alphaFields, 0x00102030, 0x80405060, true},
+        {"one alpha bit", oneBit, 0xFFFF0000, 0x000000FF, true},
+        {"alpha 0 throughout reads opaque", withHeader(alpha32(bmp::kBiBitfields, 0, 0), 124), 0xFF102030, 0xFF405060, false},
+        {"52-byte header has no alpha", v2, 0xFF102030, 0xFF405060, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded d = decode(c.fixture.bytes());
+        ASSERT_TRUE(d.ok) << int(d.fault);
+        EXPECT_EQ(d.dib.m_header.m_infoHeader.m_compression, bmp::kBiBitfields);
+        EXPECT_EQ(d.argb[0], c.argb0);
+        EXPECT_EQ(d.argb[1], c.argb1);
+        EXPECT_EQ(d.hasAlpha, c.hasAlpha);
+    }
+}
+
 TEST(BmpRead, IndexesBeyondTheTableReadAsBlack)
 {
     Fixture f = small8();
@@ -782,8 +844,11 @@ TEST(BmpRead, MalformedFilesFailCleanly)
         {"planes 0", with(tiny24(), [](F f) { f.planes = 0; }).bytes(), Fault::kBadPlanes},
         {"JPEG inside", with(tiny24(), [](F f) { f.compression = 4; }).bytes(), Fault::kJpegCompression},
         {"PNG inside", with(tiny24(), [](F f) { f.compression = 5; }).bytes(), Fault::kPngCompression},
-        {"alpha bit fields", with(alpha32(6, 0, 0), [](F f) { f.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}; }).bytes(),
-         Fault::kUnsupportedCompression},
+        {"alpha bit fields without the alpha mask", cut(with(alpha32(bmp::kBiAlphaBitfields, 0, 0), [](F f) { f.pixels.clear(); }), 66),
+         Fault::kTruncatedHeader},
+        {"alpha mask overlapping a colour",
+         with(alpha32(bmp::kBiAlphaBitfields, 0, 0), [](F f) { f.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000080}; }).bytes(),
+         Fault::kBadMasks},
         {"OS/2 Huffman", with(small8(), [](F f) { f.headerSize = 64, f.compression = bmp::kBiBitfields; }).bytes(),
          Fault::kHuffmanCompression},
         {"RLE4 on 8 bits", with(small8(), [](F f) { f.compression = bmp::kBiRle4; }).bytes(), Fault::kCompressionMismatch},
@@ -1102,6 +1167,96 @@ TEST(BmpWrite, RoundTripsAtEveryDepth)
     }
 }
 
+// Bit fields are written with their masks: three after a 40-byte header, or
+// four inside a 108-byte one when there is an alpha mask. Read back, by this
+// reader and by an independent one, they give the picture.
+TEST(BmpWrite, BitFieldsAreWrittenWithTheirMasks)
+{
+    const std::vector<uint32_t> picture = {0xFFFF0000, 0x80123456, 0x00FEDCBA, 0xFF08F404, 0xC0010203, 0xFFFFFFFF};
+    struct Case {
+        const char* name;
+        uint32_t bitCount;
+        bmp::ColorMasks masks;
+        uint32_t headerSize, pixelOffset;
+    };
+    const Case cases[] = {
+        {"5-6-5", 16, {0xF800, 0x07E0, 0x001F, 0}, 40, 66},
+        {"8-8-8 with alpha", 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 108, 122},
+        {"1-5-5-5", 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, 108, 122},
+    };
+    const bool magick = imageMagickPresent();
+    TestFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bmp::DibHeader header;
+        Fault fault;
+        ASSERT_TRUE(bmp::createFieldsHeader(3, 2, c.bitCount, c.masks, header, fault)) << int(fault);
+        std::vector<uint8_t> bits(bmp::bitsSize(header), 0xCD);
+        ASSERT_TRUE(bmp::fromArgb(picture.data(), 3, nullptr, header, bits.data(), bits.size(), fault));
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(bmp::encodeFile(header, bits.data(), bits.size(), file, fault));
+        s::io::ByteReader r(file.data(), file.size());
+        r.seek(10);
+        EXPECT_EQ(r.u32le(), c.pixelOffset);
+        EXPECT_EQ(r.u32le(), c.headerSize);
+        r.seek(30);
+        EXPECT_EQ(r.u32le(), bmp::kBiBitfields);
+        r.seek(54);
+        EXPECT_EQ(r.u32le(), c.masks.m_red);
+        EXPECT_EQ(r.u32le(), c.masks.m_green);
+        EXPECT_EQ(r.u32le(), c.masks.m_blue);
+        if (c.headerSize == 108) {
+            EXPECT_EQ(r.u32le(), c.masks.m_alpha);
+            EXPECT_EQ(r.u32le(), 0x73524742u);  // sRGB
+        }
+        ASSERT_EQ(file.size(), c.pixelOffset + bits.size());
+
+        const Decoded d = decode(file);
+        ASSERT_TRUE(d.ok);
+        const bmp::ColorMasks read = bmp::colorMasks(d.dib.m_header);
+        EXPECT_EQ(read.m_green, c.masks.m_green);
+        EXPECT_EQ(read.m_alpha, c.masks.m_alpha);
+        // Each channel keeps as many top bits as its field has.
+        for (size_t i = 0; i < picture.size(); ++i) {
+            for (int ch = 0; ch < 4; ++ch) {
+                const uint32_t fields[4] = {c.masks.m_red, c.masks.m_green, c.masks.m_blue, c.masks.m_alpha};
+                int bits = 0;
+                for (uint32_t m = fields[ch]; m; m &= m - 1)
+                    ++bits;
+                const int want = bits == 0 ? 255 : channel(picture[i], ch) & ((0xFF << (8 - bits)) & 0xFF);
+                const int mask = bits == 0 ? 0xFF : (0xFF << (8 - bits)) & 0xFF;
+                ASSERT_EQ(channel(d.argb[i], ch) & mask, want) << "pixel " << i << " channel " << ch;
+            }
+        }
+        if (!magick)
+            continue;
+        const std::string name = std::string("fields") + std::to_string(&c - cases) + ".bmp";
+        const std::filesystem::path path = folder.write(std::u16string(name.begin(), name.end()),
+                                                        std::string(file.begin(), file.end()));
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(imageMagickRgba(path.string(), picture.size(), rgba));
+        for (size_t i = 0; i < picture.size(); ++i)
+            for (int ch = 0; ch < 4; ++ch) {
+                const int rgbaIndex[4] = {0, 1, 2, 3};
+                const uint32_t fields[4] = {c.masks.m_red, c.masks.m_green, c.masks.m_blue, c.masks.m_alpha};
+                int bits = 0;
+                for (uint32_t m = fields[ch]; m; m &= m - 1)
+                    ++bits;
+                const int mask = bits == 0 ? 0 : (0xFF << (8 - (bits < 8 ? bits : 8))) & 0xFF;
+                ASSERT_EQ(rgba[4 * i + rgbaIndex[ch]] & mask, channel(d.argb[i], ch) & mask) << "pixel " << i << " channel " << ch;
+            }
+    }
+    // Layouts that have no place in a file are refused.
+    bmp::DibHeader header;
+    Fault fault;
+    EXPECT_FALSE(bmp::createFieldsHeader(2, 2, 16, {0xF800, 0x0FE0, 0x001F, 0}, header, fault));
+    EXPECT_EQ(fault, Fault::kBadMasks);
+    EXPECT_FALSE(bmp::createFieldsHeader(2, 2, 16, {0xF800, 0x07E0, 0x001F, 0x10000}, header, fault));
+    EXPECT_EQ(fault, Fault::kBadMasks);
+    EXPECT_FALSE(bmp::createFieldsHeader(2, 2, 24, {0xFF0000, 0xFF00, 0xFF, 0}, header, fault));
+    EXPECT_EQ(fault, Fault::kBadBitCount);
+}
+
 TEST(BmpWrite, HeadersBodyAndFileAgree)
 {
     const Written w = writeBmp(kTiny24Argb, 2, 2, 24);
@@ -1131,7 +1286,7 @@ TEST(BmpWrite, ReadDibIsWrittenAsAFortyByteFile)
 {
     Fixture v5 = alpha32(bmp::kBiBitfields, 0, 0);
     v5.headerSize = 124;
-    v5.masks.push_back(0xFF000000);
+    v5.masks.push_back(0);  // no alpha mask: one would need the 108-byte form
     const Decoded d = decode(v5.bytes());
     ASSERT_TRUE(d.ok);
     std::vector<uint8_t> file;

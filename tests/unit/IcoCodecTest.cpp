@@ -245,16 +245,26 @@ TEST(IcoDecode, ClassicEntriesOfEveryBitCountWithTheirMasks)
     }
 }
 
-TEST(IcoDecode, ThirtyTwoBitsTakeAlphaFromTheirOwnBytes)
+TEST(IcoDecode, ThirtyTwoBitsTakeAlphaFromTheirBytesUnlessAllAreZero)
 {
-    // Alpha 0 throughout with a clear mask: transparent, whatever the mask says.
+    // Alpha 0 throughout was written by something that knew nothing of
+    // alpha: the mask decides, as the platform draws such an entry.
     const auto anything = [](int32_t, int32_t) { return 0x00123456u; };
     const auto clear = [](int32_t, int32_t) { return false; };
+    const auto diagonal = [](int32_t x, int32_t y) { return x == y; };
     Pooled<Icon> zero = decodeIcon(iconFile({{4, 4, 32, classicEntry(4, 4, 32, {}, anything, clear)}}));
     Pooled<BufferedImage> image(zero->toImage(0, nullptr));
     ASSERT_TRUE(image);
-    EXPECT_TRUE(image->hasAlpha());
-    EXPECT_EQ(0x00123456u, pixel(*image, 3, 3));
+    EXPECT_FALSE(image->hasAlpha());
+    EXPECT_EQ(0xFF123456u, pixel(*image, 3, 3));
+    Pooled<Icon> masked = decodeIcon(iconFile({{4, 4, 32, classicEntry(4, 4, 32, {}, anything, diagonal)}}));
+    Pooled<BufferedImage> cut(masked->toImage(0, nullptr));
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->hasAlpha());
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(x == y ? 0x00123456u : 0xFF123456u, pixel(*cut, x, y)) << x << "," << y;
+    }
     // Partial alpha is kept as it is; a set mask bit changes nothing.
     Pooled<Icon> partial = decodeIcon(iconFile({{4, 4, 32, classicEntry(4, 4, 32, {}, [](int32_t x, int32_t) { return x == 0 ? 0x80FF0000u : 0xFF00FF00u; },
                                                                        [](int32_t, int32_t) { return true; })}}));
@@ -354,7 +364,10 @@ TEST(IcoDecode, HostileFilesFailCleanly)
         {"records past the end", header(3) + record(8, 54), Icon::Fault::kDirectory, uint8_t(Archive::Fault::kTruncatedDirectory)},
         {"header only", header(1).substr(0, 4), Icon::Fault::kDirectory, uint8_t(Archive::Fault::kTruncatedDirectory)},
         {"offset + size wraps", header(1) + record(0x20, 0xFFFFFFF0u) + pixels, Icon::Fault::kBrokenEntry, uint8_t(Archive::Fault::kDataOutsideFile)},
-        {"size past the end", header(1) + record(65, 22) + pixels, Icon::Fault::kBrokenEntry, uint8_t(Archive::Fault::kDataOutsideFile)},
+        {"offset past the end", header(1) + record(16, 86) + pixels, Icon::Fault::kBrokenEntry, uint8_t(Archive::Fault::kDataOutsideFile)},
+        // Read as far as the file goes, then refused by its own header.
+        {"size past the end", header(1) + record(65, 22) + pixels, Icon::Fault::kTruncatedEntry, 0,
+         IconImage::Fault::kBadHeader, s::image::bmp::Fault::kBadHeaderSize},
         {"data inside the records", header(1) + record(16, 6) + pixels, Icon::Fault::kBrokenEntry, uint8_t(Archive::Fault::kDataInDirectory)},
         {"empty data", header(1) + record(0, 22) + pixels, Icon::Fault::kBrokenEntry, uint8_t(Archive::Fault::kEmptyData)},
         // A table of 2^30 colours cannot fit in the 1024 bytes kept, nor in the entry.
@@ -417,11 +430,11 @@ TEST(IcoDecode, HostileFilesFailCleanly)
 
 TEST(IcoDecode, BrokenEntriesAreLeftOutAndTheOthersKept)
 {
-    // Entry 0 lies past the end of the file, entry 1 is fine, entry 2 states
-    // a huge colour table.
+    // Entry 0 starts past the end of the file, entry 1 is fine, entry 2
+    // states a huge colour table.
     const std::string good = plainEntry(16, 4, 0x336699);
     const std::string bad = infoHeader(40, 16, 32, 1, 8, 0, 0x7FFFFFFF) + std::string(64, '\0');
-    std::string file = header(3) + record(1000, 54) + record(uint32_t(good.size()), 54, 4) + record(uint32_t(bad.size()), uint32_t(54 + good.size()), 8);
+    std::string file = header(3) + record(16, 5000) + record(uint32_t(good.size()), 54, 4) + record(uint32_t(bad.size()), uint32_t(54 + good.size()), 8);
     file += good + bad;
     bool decoded = true;
     Pooled<Icon> icon = decodeIcon(file, &decoded);

@@ -67,6 +67,32 @@ TEST(IcoConversion, EveryEntryIsFilteredAndRewrittenAtItsSizeAndDepth)
     }
 }
 
+// A favicon of 32 x 26 and 16 x 13 entries comes out with the same shapes,
+// not stretched square.
+TEST(IcoConversion, FaviconEntriesKeepTheirShape)
+{
+    if (!std::filesystem::exists(codec_test::corpusDir() / "ico" / "graphicsmagick-favicon.ico"))
+        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    TestFolder folder;
+    folder.copyIn(codec_test::corpusDir() / "ico" / "graphicsmagick-favicon.ico", u"Fav.ico");
+    ConversionTask task;
+    task.setting().set(1, 50);
+    task.fileList().add(folder.file(u"Fav.ico"));
+    task.run();
+    ASSERT_EQ(1, task.filesWritten());
+    Pooled<Icon> source = decodeFile(folder.path() / u"Fav.ico");
+    Pooled<Icon> result = decodeFile(folder.path() / u"Fav (SH +50%).ico");
+    ASSERT_EQ(2, result->imageCount());
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(source->entry(i)->width(), result->entry(i)->width());
+        EXPECT_EQ(source->entry(i)->height(), result->entry(i)->height());
+        EXPECT_EQ(4, result->entry(i)->bitCount());
+    }
+    EXPECT_EQ(26, result->entry(0)->height());
+    EXPECT_EQ(13, result->entry(1)->height());
+}
+
 // Recognised as an icon, but the only entry's header states a colour table
 // far larger than the entry: no picture, so no output at all.
 TEST(IcoConversion, IconWithoutAnyGoodEntryLeavesNothing)

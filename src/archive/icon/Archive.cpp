@@ -98,8 +98,9 @@ bool Archive::readDirectory()
     return true;
 }
 
-// The data must lie after the directory and inside the file; the sum is
-// taken in 64 bits, so no offset and size can wrap past the check.
+// The data must start after the directory and inside the file; the sum is
+// taken in 64 bits, so no offset and size can wrap past the check. Data that
+// runs past the end of the file is read as far as the file goes.
 bool Archive::checkRecord(const Entry& entry)
 {
     const uint64_t directoryEnd = uint64_t(kHeaderBytes) + uint64_t(m_count) * Entry::kRecordBytes;
@@ -109,7 +110,7 @@ bool Archive::checkRecord(const Entry& entry)
         return fail(Fault::kEmptyData);
     if (offset < directoryEnd)
         return fail(Fault::kDataInDirectory);
-    if (offset + size > m_length)
+    if (offset >= m_length)
         return fail(Fault::kDataOutsideFile);
     if (size > kMaxEntryBytes)
         return fail(Fault::kTooLarge);
@@ -125,18 +126,23 @@ bool Archive::loadEntry(int32_t index)
         return true;
     if (!checkRecord(*entry))
         return false;
+    // A record whose data runs past the end of the file (a file cut short)
+    // gets the bytes that are there, and the entry is decoded from them.
+    const uint64_t inFile = m_length - entry->dataOffset();
+    const uint32_t wanted = entry->recordDataSize();
+    const uint32_t present = inFile < wanted ? static_cast<uint32_t>(inFile) : wanted;
     ByteStream& data = entry->dataStream();
     data.clear();
-    if (!data.resize(entry->recordDataSize()))
+    if (!data.resize(present))
         return fail(Fault::kOutOfMemory);
     if (!m_stream->seek(m_base + int64_t(entry->dataOffset())))
         return fail(Fault::kShortRead);
     uint32_t got = 0;
-    const bool complete = readExactly(data.data(), entry->recordDataSize(), got);
-    // The file said it holds these bytes; a stream that gives fewer broke
-    // while reading. What did not come stays zero.
+    const bool complete = readExactly(data.data(), present, got);
+    // A stream that gives fewer bytes than the file holds broke while
+    // reading. What did not come stays zero.
     entry->setLoaded(true);
-    return complete ? true : fail(Fault::kShortRead);
+    return complete && present == wanted ? true : fail(Fault::kShortRead);
 }
 
 void Archive::addEntry(Entry* entry)

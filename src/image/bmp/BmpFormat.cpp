@@ -27,8 +27,9 @@ size_t bitsSize(const DibHeader& header)
 
 bool hasAlphaChannel(const DibHeader& header)
 {
-    return header.m_infoHeader.m_bitCount == 32 &&
-           header.m_infoHeader.m_compression != kBiBitfields;
+    if (header.m_infoHeader.m_compression == kBiBitfields)
+        return header.m_alphaMask != 0;
+    return header.m_infoHeader.m_bitCount == 32;
 }
 
 ColorMasks colorMasks(const DibHeader& header)
@@ -38,6 +39,7 @@ ColorMasks colorMasks(const DibHeader& header)
         masks.m_red = header.m_colorTable[0];
         masks.m_green = header.m_colorTable[1];
         masks.m_blue = header.m_colorTable[2];
+        masks.m_alpha = header.m_alphaMask;
     } else if (header.m_infoHeader.m_bitCount == 16) {
         masks.m_red = 0x7C00;
         masks.m_green = 0x03E0;
@@ -60,9 +62,27 @@ bool isWritableBitCount(uint32_t bitCount)
     }
 }
 
-void writeInfoHeader(io::ByteWriter& w, const InfoHeader& info)
+// "sRGB": the colour space a 108-byte header states for its pixels.
+constexpr uint32_t kColorSpaceSrgb = 0x73524742;
+// The end points (36 bytes) and gammas (12 bytes) an sRGB header leaves 0.
+constexpr size_t kV4EndpointAndGammaBytes = 48;
+
+// A header with an alpha mask needs the 108-byte form; every other one is
+// written in the 40-byte form, bit fields in the colour table after it.
+uint32_t writtenHeaderSize(const DibHeader& header)
 {
-    w.u32le(kInfoHeaderSize);  // only the 40-byte form is ever written
+    return header.m_alphaMask != 0 ? kV4HeaderSize : kInfoHeaderSize;
+}
+
+uint32_t writtenTableBytes(const DibHeader& header)
+{
+    return header.m_alphaMask != 0 ? 0 : header.m_colorTableBytes;
+}
+
+void writeInfoHeader(io::ByteWriter& w, const DibHeader& header)
+{
+    const InfoHeader& info = header.m_infoHeader;
+    w.u32le(writtenHeaderSize(header));
     w.s32le(info.m_width);
     w.s32le(info.m_height);
     w.u16le(info.m_planes);
@@ -73,6 +93,13 @@ void writeInfoHeader(io::ByteWriter& w, const InfoHeader& info)
     w.s32le(info.m_verticalResolution);
     w.u32le(info.m_colorsUsed);
     w.u32le(info.m_importantColors);
+    if (header.m_alphaMask == 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        w.u32le(header.m_colorTable[i]);
+    w.u32le(header.m_alphaMask);
+    w.u32le(kColorSpaceSrgb);
+    w.zeros(kV4EndpointAndGammaBytes);
 }
 
 bool isEmpty(const DibHeader& header)
@@ -97,7 +124,7 @@ bool writeHeaders(const DibHeader& header, bool withFileHeader, std::vector<uint
     if (header.m_colorTableBytes > kColorTableCapacity) return fail(fault, Fault::kBadArgument);
     // Size and offset follow from what is written, whatever the record says,
     // so a record kept from a file with a longer header still gives a true file.
-    const uint32_t offset = kFileHeaderSize + kInfoHeaderSize + header.m_colorTableBytes;
+    const uint32_t offset = kFileHeaderSize + writtenHeaderSize(header) + writtenTableBytes(header);
     const uint64_t fileSize = uint64_t(offset) + bitsSize(header);
     if (fileSize > UINT32_MAX) return fail(fault, Fault::kTooLarge);
     io::ByteWriter w(out);
@@ -108,8 +135,8 @@ bool writeHeaders(const DibHeader& header, bool withFileHeader, std::vector<uint
         w.u16le(0);
         w.u32le(offset);
     }
-    writeInfoHeader(w, header.m_infoHeader);
-    for (uint32_t i = 0; i < header.m_colorTableBytes / 4; ++i) w.u32le(header.m_colorTable[i]);
+    writeInfoHeader(w, header);
+    for (uint32_t i = 0; i < writtenTableBytes(header) / 4; ++i) w.u32le(header.m_colorTable[i]);
     return true;
 }
 
@@ -153,6 +180,48 @@ bool createHeader(int32_t width, int32_t height, uint32_t bitCount, DibHeader& h
     header.m_colorTableBytes = colors * 4;
 
     const uint32_t headers = kFileHeaderSize + kInfoHeaderSize + header.m_colorTableBytes;
+    header.m_fileHeader.m_fileSize = static_cast<uint32_t>(bitsSize(header)) + headers;
+    header.m_fileHeader.m_pixelOffset = headers;
+    return true;
+}
+
+namespace {
+
+bool isContiguousMask(uint32_t mask)
+{
+    if (mask == 0) return true;
+    while ((mask & 1) == 0) mask >>= 1;
+    return (mask & (mask + 1)) == 0;
+}
+
+bool areWritableMasks(const ColorMasks& m, uint32_t bitCount)
+{
+    const uint32_t all = m.m_red | m.m_green | m.m_blue | m.m_alpha;
+    if ((m.m_red | m.m_green | m.m_blue) == 0) return false;
+    if ((m.m_red & m.m_green) | (m.m_red & m.m_blue) | (m.m_green & m.m_blue)) return false;
+    if ((m.m_red | m.m_green | m.m_blue) & m.m_alpha) return false;
+    if (bitCount == 16 && (all >> 16) != 0) return false;
+    return isContiguousMask(m.m_red) && isContiguousMask(m.m_green) && isContiguousMask(m.m_blue) &&
+           isContiguousMask(m.m_alpha);
+}
+
+}  // namespace
+
+bool createFieldsHeader(int32_t width, int32_t height, uint32_t bitCount, const ColorMasks& masks,
+                        DibHeader& header, Fault& fault)
+{
+    if (bitCount != 16 && bitCount != 32) return fail(fault, Fault::kBadBitCount);
+    if (!areWritableMasks(masks, bitCount)) return fail(fault, Fault::kBadMasks);
+    if (!createHeader(width, height, bitCount, header, fault)) return false;
+    header.m_infoHeader.m_compression = kBiBitfields;
+    header.m_colorTable[0] = masks.m_red;
+    header.m_colorTable[1] = masks.m_green;
+    header.m_colorTable[2] = masks.m_blue;
+    header.m_alphaMask = masks.m_alpha;
+    // The masks take the colour table's place, as a DIB section expects them.
+    header.m_colorCount = 3;
+    header.m_colorTableBytes = 12;
+    const uint32_t headers = kFileHeaderSize + writtenHeaderSize(header) + writtenTableBytes(header);
     header.m_fileHeader.m_fileSize = static_cast<uint32_t>(bitsSize(header)) + headers;
     header.m_fileHeader.m_pixelOffset = headers;
     return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "image/bmp/RowConverter.h"
 #include "io/ByteReader.h"
 
 // The reader: headers in stages (file header, info header by version, masks,
@@ -17,12 +18,15 @@ namespace {
 
 constexpr uint32_t kOs2V2HeaderSize = 64;
 constexpr uint32_t kMaskBytes = 12;
+constexpr uint32_t kAlphaMaskBytes = 16;
+// From this size on a header holds an alpha mask after the colour masks.
+constexpr uint32_t kV3HeaderSize = 56;
 
 // The header as the file states it, before it is cut to the 40 kept bytes.
 struct RawHeader {
     InfoHeader m_info;
     bool m_core = false;       // 12-byte OS/2 header: 3-byte colour entries
-    uint32_t m_masks[3] = {};  // red, green, blue with BI_BITFIELDS
+    uint32_t m_masks[4] = {};  // red, green, blue, alpha with bit fields
 };
 
 bool fail(Fault& fault, Fault why)
@@ -70,9 +74,9 @@ void readInfoFields(io::ByteReader& r, InfoHeader& info)
     info.m_importantColors = r.u32le();
 }
 
-void readMasks(io::ByteReader& r, RawHeader& raw)
+void readMasks(io::ByteReader& r, RawHeader& raw, uint32_t count)
 {
-    for (uint32_t& mask : raw.m_masks) mask = r.u32le();
+    for (uint32_t i = 0; i < count; ++i) raw.m_masks[i] = r.u32le();
 }
 
 bool isKnownHeaderSize(uint32_t size)
@@ -100,11 +104,16 @@ bool readInfoHeader(io::ByteReader& r, RawHeader& raw, Fault& fault)
     readInfoFields(r, raw.m_info);
     // From 52 bytes on the masks are part of the header (v2, v3, v4 and v5);
     // in the OS/2 2.x header the same bytes mean something else.
-    if (size > kInfoHeaderSize && size != kOs2V2HeaderSize) readMasks(r, raw);
+    // From 56 bytes on they include the alpha mask.
+    if (size > kInfoHeaderSize && size != kOs2V2HeaderSize) readMasks(r, raw, size >= kV3HeaderSize ? 4 : 3);
     r.seek(start + size);
     if (size == kInfoHeaderSize && raw.m_info.m_compression == kBiBitfields) {
         if (!r.has(kMaskBytes)) return fail(fault, Fault::kTruncatedHeader);
-        readMasks(r, raw);
+        readMasks(r, raw, 3);
+    }
+    if (size == kInfoHeaderSize && raw.m_info.m_compression == kBiAlphaBitfields) {
+        if (!r.has(kAlphaMaskBytes)) return fail(fault, Fault::kTruncatedHeader);
+        readMasks(r, raw, 4);
     }
     return r.ok() ? true : fail(fault, Fault::kTruncatedHeader);
 }
@@ -139,15 +148,21 @@ bool checkCompression(const RawHeader& raw, Fault& fault)
     case kBiRle4:
         return info.m_bitCount == 4 ? true : fail(fault, Fault::kCompressionMismatch);
     case kBiBitfields:
+    case kBiAlphaBitfields:
         // In an OS/2 2.x header compression 3 is Huffman 1D, not bit fields.
         if (info.m_headerSize == kOs2V2HeaderSize) return fail(fault, Fault::kHuffmanCompression);
         return info.m_bitCount == 16 || info.m_bitCount == 32
                    ? true
                    : fail(fault, Fault::kCompressionMismatch);
     default:
-        // JPEG, PNG and alpha bit fields are for printers and other platforms.
+        // JPEG and PNG are for printers.
         return fail(fault, unsupportedCompression(info));
     }
+}
+
+bool hasFields(const RawHeader& raw)
+{
+    return raw.m_info.m_compression == kBiBitfields || raw.m_info.m_compression == kBiAlphaBitfields;
 }
 
 bool isContiguous(uint32_t mask)
@@ -161,11 +176,12 @@ bool isContiguous(uint32_t mask)
 // beyond the pixel would make every later shift meaningless.
 bool checkMasks(const RawHeader& raw, Fault& fault)
 {
-    const uint32_t r = raw.m_masks[0], g = raw.m_masks[1], b = raw.m_masks[2];
+    const uint32_t r = raw.m_masks[0], g = raw.m_masks[1], b = raw.m_masks[2], a = raw.m_masks[3];
     if ((r | g | b) == 0) return fail(fault, Fault::kBadMasks);
-    if ((r & g) | (r & b) | (g & b)) return fail(fault, Fault::kBadMasks);
-    if (raw.m_info.m_bitCount == 16 && ((r | g | b) >> 16) != 0) return fail(fault, Fault::kBadMasks);
-    if (!isContiguous(r) || !isContiguous(g) || !isContiguous(b)) return fail(fault, Fault::kBadMasks);
+    if ((r & g) | (r & b) | (g & b) | ((r | g | b) & a)) return fail(fault, Fault::kBadMasks);
+    if (raw.m_info.m_bitCount == 16 && ((r | g | b | a) >> 16) != 0) return fail(fault, Fault::kBadMasks);
+    if (!isContiguous(r) || !isContiguous(g) || !isContiguous(b) || !isContiguous(a))
+        return fail(fault, Fault::kBadMasks);
     return true;
 }
 
@@ -182,7 +198,7 @@ bool checkInfoHeader(const RawHeader& raw, Fault& fault)
         return fail(fault, Fault::kTopDownCompressed);
     const uint64_t height = info.m_height < 0 ? uint64_t(-int64_t(info.m_height)) : uint64_t(info.m_height);
     if (uint64_t(info.m_width) * height > kMaxPixels) return fail(fault, Fault::kTooLarge);
-    if (info.m_compression == kBiBitfields && !checkMasks(raw, fault)) return false;
+    if (hasFields(raw) && !checkMasks(raw, fault)) return false;
     return true;
 }
 
@@ -202,8 +218,9 @@ bool readColorTable(io::ByteReader& r, const RawHeader& raw, DibHeader& header,
     const uint32_t entrySize = raw.m_core ? 3 : 4;
     const uint32_t declared = declaredColors(raw);
     if (uint64_t(declared) * entrySize > r.remaining()) return fail(fault, Fault::kColorTableOutOfFile);
-    const uint32_t maskEntries = raw.m_info.m_compression == kBiBitfields ? 3 : 0;
+    const uint32_t maskEntries = hasFields(raw) ? 3 : 0;
     for (uint32_t i = 0; i < maskEntries; ++i) header.m_colorTable[i] = raw.m_masks[i];
+    header.m_alphaMask = hasFields(raw) ? raw.m_masks[3] : 0;
     keptColors = declared < kColorTableEntries - maskEntries ? declared : kColorTableEntries - maskEntries;
     for (uint32_t i = 0; i < keptColors; ++i) {
         const uint32_t blue = r.u8(), green = r.u8(), red = r.u8();
@@ -229,6 +246,8 @@ void keepInfoHeader(const RawHeader& raw, uint32_t keptColors, DibHeader& header
         info.m_compression = kBiRgb;
         info.m_imageSize = static_cast<uint32_t>(uint64_t(header.m_stride) * uint32_t(info.m_height));
     }
+    // The alpha mask is kept beside the header; the platform knows only bit fields.
+    if (info.m_compression == kBiAlphaBitfields) info.m_compression = kBiBitfields;
     if (raw.m_core) info.m_colorsUsed = 0;
     if (info.m_colorsUsed > keptColors) info.m_colorsUsed = keptColors;
     if (info.m_importantColors > info.m_colorsUsed) info.m_importantColors = info.m_colorsUsed;
@@ -495,6 +514,70 @@ bool parseBody(const uint8_t* data, size_t size, Dib& dib, Fault& fault)
     if (!parseBodyHeaders(data, size, dib.m_header, source, fault)) return false;
     if (!allocateBits(dib.m_header, dib, fault)) return false;
     return readPixels(data, size, dib.m_header, source, dib.m_bits.get(), dib.m_bitsSize, fault);
+}
+
+}  // namespace s::image::bmp
+
+namespace s::image::bmp {
+
+namespace {
+
+// Uncompressed rows converted one by one from the file: a row the file holds
+// in part is completed with zero bytes first, one it does not hold at all is
+// converted from zero bytes.
+bool convertRows(const uint8_t* data, size_t size, const DibHeader& header, const PixelSource& source,
+                 uint32_t* top, ptrdiff_t rowStride, const RowConverter& converter, Fault& fault)
+{
+    const uint32_t height = uint32_t(header.m_infoHeader.m_height);
+    const size_t stride = header.m_stride;
+    std::unique_ptr<uint8_t[]> partial(new (std::nothrow) uint8_t[stride]());
+    if (!partial) return fail(fault, Fault::kOutOfMemory);
+    size_t available = size - source.m_offset;
+    const uint8_t* from = data + source.m_offset;
+    for (uint32_t i = 0; i < height; ++i) {
+        // The file's row i is picture row height - 1 - i, or row i top-down.
+        const uint32_t y = source.m_topDown ? i : height - 1 - i;
+        const uint8_t* row = from;
+        if (available < stride) {
+            std::memset(partial.get(), 0, stride);
+            if (available) std::memcpy(partial.get(), from, available);
+            row = partial.get();
+        }
+        converter.convert(row, top + ptrdiff_t(y) * rowStride);
+        const size_t used = available < stride ? available : stride;
+        from += used;
+        available -= used;
+    }
+    if (uint64_t(size - source.m_offset) < uint64_t(stride) * height) fault = Fault::kTruncatedPixels;
+    return true;
+}
+
+}  // namespace
+
+bool readArgb(const uint8_t* data, size_t size, const DibHeader& header, const PixelSource& source,
+              uint32_t* top, ptrdiff_t rowStride, int32_t colorKey, bool& hasAlpha, Fault& fault)
+{
+    fault = Fault::kNone;
+    hasAlpha = false;
+    if (!data || !top || bitsSize(header) == 0) return fail(fault, Fault::kBadArgument);
+    if (source.m_offset >= size) return fail(fault, Fault::kNoPixelData);
+    if (source.m_compression == kBiRle8 || source.m_compression == kBiRle4) {
+        // Run-length codes may jump anywhere in the picture: they are
+        // expanded into indexes first (one byte a pixel at most).
+        Dib dib;
+        dib.m_header = header;
+        if (!allocateBits(header, dib, fault)) return false;
+        if (!readPixels(data, size, header, source, dib.m_bits.get(), dib.m_bitsSize, fault)) return false;
+        const Fault expanded = fault;
+        if (!toArgb(header, dib.m_bits.get(), dib.m_bitsSize, top, rowStride, colorKey, hasAlpha))
+            return fail(fault, Fault::kBadArgument);
+        fault = expanded;
+        return true;
+    }
+    const RowConverter converter(header, colorKey);
+    if (!convertRows(data, size, header, source, top, rowStride, converter, fault)) return false;
+    if (!converter.isFinal()) settleAlpha(header, top, rowStride, colorKey, hasAlpha);
+    return true;
 }
 
 }  // namespace s::image::bmp

@@ -14,6 +14,7 @@ void EncodeSetting::reset()
     m_keepTransparency = true;
     resetBackground();
     m_bitDepth = 24;
+    m_masks = ColorMasks();
 }
 
 s::image::IEncodedImage* EncodeSetting::toEncodedSet(s::image::win::BufferedImageSet& set)
@@ -28,7 +29,10 @@ s::image::IEncodedImage* EncodeSetting::toEncoded(const BufferedImage& image)
     if (!source)
         return nullptr;
     s::thread::Pooled<win::Bitmap> bitmap(win::Bitmap::take());
-    if (!bitmap->encodeImage(*source, m_bitDepth, m_keepTransparency, channel(m_bgRed), channel(m_bgGreen), channel(m_bgBlue)))
+    const bool withFields = (m_masks.m_red | m_masks.m_green | m_masks.m_blue | m_masks.m_alpha) != 0;
+    const bool encoded = withFields ? bitmap->encodeFields(*source, m_bitDepth, m_masks, m_keepTransparency, channel(m_bgRed), channel(m_bgGreen), channel(m_bgBlue))
+                                    : bitmap->encodeImage(*source, m_bitDepth, m_keepTransparency, channel(m_bgRed), channel(m_bgGreen), channel(m_bgBlue));
+    if (!encoded)
         return nullptr;
     return bitmap.take();
 }

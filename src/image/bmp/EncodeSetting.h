@@ -2,12 +2,14 @@
 #include <cstdint>
 
 #include "image/IEncodeSetting.h"
+#include "image/bmp/BmpFormat.h"
 #include "thread/PooledBy.h"
 
 namespace s::image::bmp {
 
-// How a picture is written as a BMP: its bit depth, and whether alpha is
-// kept (32 bits only) or flattened onto the background colour.
+// How a picture is written as a BMP: its bit depth, whether alpha is kept
+// (32 bits only) or flattened onto the background colour, and optionally bit
+// fields (16 or 32 bits) with the channel masks to write.
 class EncodeSetting : public s::image::IEncodeSetting, public s::thread::PooledBy<EncodeSetting> {
 public:
     EncodeSetting() { reset(); }
@@ -25,10 +27,14 @@ public:
     void setKeepTransparency(bool keep) { m_keepTransparency = keep; }
     int32_t bitDepth() const { return m_bitDepth; }
     void setBitDepth(int32_t bitDepth) { m_bitDepth = bitDepth; }
+    // All masks 0 (the default): no bit fields. An alpha mask keeps alpha.
+    const ColorMasks& masks() const { return m_masks; }
+    void setMasks(const ColorMasks& masks) { m_masks = masks; }
 
 private:
     bool m_keepTransparency = true;
     int32_t m_bitDepth = 24;
+    ColorMasks m_masks;
 };
 
 }  // namespace s::image::bmp

@@ -17,22 +17,22 @@ using s::thread::Pooled;
 
 namespace {
 
-// picture centred on a size x size canvas of transparent black, as a new
+// picture centred on a width x height canvas of transparent black, as a new
 // pooled image.
-BufferedImage* centred(BufferedImage& picture, int32_t size)
+BufferedImage* centred(BufferedImage& picture, int32_t width, int32_t height)
 {
-    BufferedImage* canvas = BufferedImage::createImage(size, size);
+    BufferedImage* canvas = BufferedImage::createImage(width, height);
     if (!canvas)
         return nullptr;
-    for (int32_t y = 0; y < size; ++y) {
+    for (int32_t y = 0; y < height; ++y) {
         uint32_t* line = canvas->row(y);
-        for (int32_t x = 0; x < size; ++x)
+        for (int32_t x = 0; x < width; ++x)
             line[x] = 0;
     }
     canvas->setHasAlpha(true);
     const int32_t w = picture.width();
     const int32_t h = picture.height();
-    canvas->drawImage((size - w) / 2, (size - h) / 2, w, h, picture, 0, 0, false);
+    canvas->drawImage((width - w) / 2, (height - h) / 2, w, h, picture, 0, 0, false);
     return canvas;
 }
 
@@ -44,6 +44,7 @@ void EncodeSetting::reset()
     resetBackground();
     m_keepRatio = true;
     m_entryShapes.clearAndFree();
+    m_entryHeights.clearAndFree();
 }
 
 s::image::IEncodedImage* EncodeSetting::toEncoded(const BufferedImage&)
@@ -57,13 +58,15 @@ s::image::IEncodedImage* EncodeSetting::toEncodedSet(BufferedImageSet& set)
         const BufferedImage* primary = set.primary();
         return primary ? toEncoded(*primary) : nullptr;
     }
+    const bool withHeights = m_entryHeights.count() == m_entryShapes.count();
     Pooled<Icon> icon(Icon::take());
     for (int32_t i = 0; i < set.count(); ++i) {
         const uint32_t shape = static_cast<uint32_t>(m_entryShapes.at(i));
         const int32_t size = static_cast<int32_t>(shape >> 16);
         const int32_t depth = static_cast<int32_t>(shape & 0xFFFF);
-        // A square entry past the image model's pixel cap cannot be made.
-        if (size <= 0 || uint64_t(size) * uint64_t(size) > s::image::bmp::kMaxPixels)
+        const int32_t height = withHeights ? m_entryHeights.at(i) : size;
+        // An entry past the image model's pixel cap cannot be made.
+        if (size <= 0 || height <= 0 || uint64_t(size) * uint64_t(height) > s::image::bmp::kMaxPixels)
             return nullptr;
         BufferedImage* item = set.item(i);
         // The filters the task put on the picture take effect here; the
@@ -71,12 +74,12 @@ s::image::IEncodedImage* EncodeSetting::toEncodedSet(BufferedImageSet& set)
         BufferedImage* source = item->hasFilters() ? item->applyFilters() : item;
         if (!source)
             return nullptr;
-        BufferedImage* scaled = source->scaled(size, size, m_keepRatio);  // owned by source
+        BufferedImage* scaled = source->scaled(size, height, m_keepRatio);  // owned by source
         if (!scaled)
             return nullptr;
         Pooled<BufferedImage> canvas;
-        if (scaled->width() != size || scaled->height() != size) {
-            canvas.hold(centred(*scaled, size));
+        if (scaled->width() != size || scaled->height() != height) {
+            canvas.hold(centred(*scaled, size, height));
             if (!canvas)
                 return nullptr;
         }

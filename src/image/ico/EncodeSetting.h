@@ -11,6 +11,8 @@ namespace s::image::ico {
 // (size << 16) | bit depth, each picture scaled to size x size (stretched,
 // or fitted and centred on transparent black when keepRatio), with its
 // transparency kept as mask and alpha or flattened onto the background.
+// When entryHeights holds one value per shape, entry i is size x height
+// instead: an entry need not be square.
 class EncodeSetting : public s::image::IEncodeSetting, public s::thread::PooledBy<EncodeSetting> {
 public:
 
@@ -31,11 +33,13 @@ public:
     bool keepRatio() const { return m_keepRatio; }
     void setKeepRatio(bool flag) { m_keepRatio = flag; }
     s::col::_array::ArrayS32& entryShapes() { return m_entryShapes; }
+    s::col::_array::ArrayS32& entryHeights() { return m_entryHeights; }
 
 private:
     bool m_keepTransparency = true;
     bool m_keepRatio = true;
     s::col::_array::ArrayS32 m_entryShapes;
+    s::col::_array::ArrayS32 m_entryHeights;
 };
 
 }  // namespace s::image::ico

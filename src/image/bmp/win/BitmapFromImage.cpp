@@ -53,6 +53,11 @@ void storeRow(const uint32_t* in, int32_t width, uint8_t* out, bool flattening, 
 
 }  // namespace
 
+uint32_t flattenedPixel(uint32_t pixel, uint32_t opaqueBackground)
+{
+    return flatten(pixel, opaqueBackground);
+}
+
 bool copyImageRows(const BufferedImage& image, Bitmap& bitmap, int32_t background)
 {
     const int32_t depth = bitmap.bitCount();

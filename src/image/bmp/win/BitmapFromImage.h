@@ -17,4 +17,8 @@ class Bitmap;
 // opaque, whatever its alpha bytes hold. False when the sizes or depth differ.
 bool copyImageRows(const s::image::win::BufferedImage& image, Bitmap& bitmap, int32_t background);
 
+// One pixel as it shows over an opaque background (0xFFRRGGBB), composed as
+// BufferedImage::drawImage composes it over an opaque canvas.
+uint32_t flattenedPixel(uint32_t pixel, uint32_t opaqueBackground);
+
 }  // namespace s::image::bmp::win

@@ -48,6 +48,7 @@ void Icon::reset()
 {
     m_entries.clear();
     m_entryShapes.clear();
+    m_entryHeights.clear();
     m_fault = Fault::kNone;
     m_archiveFault = 0;
     m_entryFault = IconImage::Fault::kNone;
@@ -92,7 +93,16 @@ bool Icon::addEntry(s::image::ico::IIconImage* entry)
     }
     m_entries.add(image);
     m_entryShapes.add(packShape(image->width(), image->bitCount()));
+    m_entryHeights.add(image->height());
     return true;
+}
+
+BufferedImageSet* Icon::toImageSet(int32_t)
+{
+    Pooled<BufferedImageSet> set(BufferedImageSet::take());
+    for (int32_t i = 0; i < m_entries.count(); ++i)
+        set->add(m_entries.at(i)->takePicture(), bitDepthAt(i), 0, 0);
+    return set.take();
 }
 
 // --- Reading ------------------------------------------------------------------
@@ -213,8 +223,10 @@ s::image::IEncodedImage* Icon::reencodeSet(BufferedImageSet& set)
     Pooled<EncodeSetting> setting(EncodeSetting::take());
     setting->setKeepTransparency(true);
     setting->setKeepRatio(false);
-    for (int32_t i = 0; i < m_entryShapes.count(); ++i)
+    for (int32_t i = 0; i < m_entryShapes.count(); ++i) {
         setting->entryShapes().add(m_entryShapes.at(i));
+        setting->entryHeights().add(m_entryHeights.at(i));
+    }
     return setting->toEncodedSet(set);
 }
 
@@ -223,8 +235,10 @@ s::image::IEncodedImage* Icon::reencodeImage(const BufferedImage& image)
     Pooled<EncodeSetting> setting(EncodeSetting::take());
     setting->setKeepTransparency(true);
     setting->setKeepRatio(false);
-    for (int32_t i = 0; i < m_entryShapes.count(); ++i)
+    for (int32_t i = 0; i < m_entryShapes.count(); ++i) {
         setting->entryShapes().add(m_entryShapes.at(i));
+        setting->entryHeights().add(m_entryHeights.at(i));
+    }
     // An icon is only ever built from a set: this gives null.
     return setting->toEncoded(image);
 }

@@ -44,6 +44,9 @@ public:
     int32_t height() const override;
     const char16_t* fileExtension() const override { return u".ico"; }
     s::image::win::BufferedImage* toImage(int32_t index, s::image::win::BufferedImage* destination) override;
+    // The entries' pictures are handed over, not copied: an entry keeps no
+    // pixels afterwards, so an icon never holds its largest picture twice.
+    s::image::win::BufferedImageSet* toImageSet(int32_t flags) override;
     bool encode(s::io::IOutputStream& out) override;
     bool decode(s::io::IInputStream& in) override;
     bool isMultiImage() const override { return imageCount() > 1; }
@@ -63,6 +66,8 @@ public:
     // What a re-encode writes, one value per entry in entry order:
     // (width << 16) | bit count. Kept when the pictures are released.
     const s::col::_array::ArrayS32& entryShapes() const { return m_entryShapes; }
+    // Each entry's height, in entry order: an entry need not be square.
+    const s::col::_array::ArrayS32& entryHeights() const { return m_entryHeights; }
     Fault lastFault() const { return m_fault; }
     s::image::Failure failure() const override;
     uint8_t archiveFault() const { return m_archiveFault; }
@@ -79,6 +84,7 @@ private:
 
     s::col::_array::ArrayP<IconImage> m_entries;
     s::col::_array::ArrayS32 m_entryShapes;
+    s::col::_array::ArrayS32 m_entryHeights;
     Fault m_fault = Fault::kNone;
     uint8_t m_archiveFault = 0;
     IconImage::Fault m_entryFault = IconImage::Fault::kNone;

@@ -8,6 +8,7 @@
 #include "image/filters/reduction/Quantizer.h"
 #include "image/png/win/Png.h"
 #include "image/win/BufferedImage.h"
+#include "image/win/BufferedImageSet.h"
 #include "io/IInputStream.h"
 #include "io/StreamReading.h"
 #include "thread/Pooled.h"
@@ -16,6 +17,7 @@ namespace s::image::ico::win {
 
 using s::archive::ByteStream;
 using s::image::win::BufferedImage;
+using s::image::win::BufferedImageSet;
 using s::thread::Pooled;
 namespace bmp = s::image::bmp;
 
@@ -135,6 +137,11 @@ uint8_t darkestIndex(const uint32_t* table, int32_t entries)
 
 }  // namespace
 
+IconImage::~IconImage()
+{
+    releasePixelStore();
+}
+
 void IconImage::reset()
 {
     clearPicture();
@@ -142,16 +149,50 @@ void IconImage::reset()
     m_bmpFault = bmp::Fault::kNone;
 }
 
-void IconImage::clearPicture()
+void IconImage::releasePixelStore()
 {
-    // An empty 32-bit header, as a freshly made entry has.
-    m_info = bmp::DibHeader();
     m_colorPixels.reset();
     m_colorBytes = 0;
     m_mask.reset();
     m_maskBytes = 0;
+    if (m_picture)
+        m_picture->release();
+    m_picture = nullptr;
+    m_borrowed = nullptr;
+}
+
+void IconImage::clearPicture()
+{
+    releasePixelStore();
+    // An empty 32-bit header, as a freshly made entry has.
+    m_info = bmp::DibHeader();
     m_maskStride = 0;
     m_fromPng = false;
+}
+
+// What a PNG stream is written from: a 32-bit picture too large for the
+// directory's size bytes.
+bool IconImage::keepsPicture(int32_t w, int32_t h, int32_t bitCountValue) const
+{
+    return bitCountValue == 32 && (w > kMaxClassicSide || h > kMaxClassicSide);
+}
+
+// Takes the picture (owned) or refers to it (borrowed) with a 32-bit header
+// of its size; no colour bits or mask are made.
+bool IconImage::holdPicture(BufferedImage* picture, const BufferedImage* borrowed)
+{
+    const BufferedImage& image = picture ? *picture : *borrowed;
+    bmp::DibHeader header;
+    if (!bmp::createHeader(image.width(), image.height(), 32, header, m_bmpFault)) {
+        if (picture)
+            picture->release();
+        return fail(Fault::kTooLarge);
+    }
+    m_info = header;
+    m_maskStride = static_cast<int32_t>(maskStrideFor(uint64_t(image.width())));
+    m_picture = picture;
+    m_borrowed = borrowed;
+    return true;
 }
 
 bool IconImage::fail(Fault why)
@@ -242,15 +283,41 @@ bool IconImage::decodePng(ByteStream& data, uint64_t maxPixels)
     const bool complete = png->decode(data);
     data.rewind();
     // A stream that broke inside the pixels keeps the rows read before it.
-    Pooled<BufferedImage> image(png->toImage(0, nullptr));
+    // The picture is taken as the codec hands it to a set (not copied where
+    // the codec can give it away), then taken out of the set.
+    Pooled<BufferedImage> image;
+    {
+        Pooled<BufferedImageSet> set(png->toImageSet(0));
+        if (set && set->count() > 0) {
+            image.hold(set->item(0));
+            set->clear();
+        }
+    }
     png.clear();
     if (!image || image->width() <= 0 || image->height() <= 0)
         return fail(Fault::kPngFailed);
     if (uint64_t(image->width()) * uint64_t(image->height()) > maxPixels)
         return fail(Fault::kTooLarge);
-    const bool keepTransparency = true;
-    if (!encodeImage(*image, 32, keepTransparency, 255, 255, 255))
-        return false;
+    if (keepsPicture(image->width(), image->height(), 32)) {
+        // Held as decoded: a copy as colour bits would double the largest
+        // picture an icon holds. A picture without alpha is opaque, as the
+        // 32-bit entry it stands for would show it.
+        if (!image->hasAlpha()) {
+            for (int32_t y = 0; y < image->height(); ++y) {
+                uint32_t* line = image->row(y);
+                for (int32_t x = 0; x < image->width(); ++x)
+                    line[x] |= kOpaque;
+            }
+        } else {
+            image->setHasAlpha(anyBelowOpaque(*image));
+        }
+        if (!holdPicture(image.take(), nullptr))
+            return false;
+    } else {
+        const bool keepTransparency = true;
+        if (!encodeImage(*image, 32, keepTransparency, 255, 255, 255))
+            return false;
+    }
     m_fromPng = true;
     if (!complete)
         m_fault = Fault::kTruncatedPixels;
@@ -306,6 +373,13 @@ void IconImage::readMask(const uint8_t* data, size_t size, uint64_t offset)
 
 BufferedImage* IconImage::toImage(int32_t, BufferedImage* destination)
 {
+    if (m_picture || m_borrowed) {
+        const BufferedImage& kept = m_picture ? *m_picture : *m_borrowed;
+        BufferedImage* copy = kept.copyTo(destination);
+        if (copy)
+            copy->setHasAlpha(anyBelowOpaque(*copy));
+        return copy;
+    }
     if (!m_colorPixels || width() <= 0 || height() <= 0)
         return nullptr;
     Pooled<BufferedImage> made;
@@ -320,18 +394,35 @@ BufferedImage* IconImage::toImage(int32_t, BufferedImage* destination)
             return nullptr;
     }
     bool hasAlpha = false;
-    if (bitCount() == 32 && m_info.m_infoHeader.m_compression == bmp::kBiRgb) {
-        // The fourth byte is the alpha, even where it is 0 throughout; the
-        // mask is not consulted.
+    bool anyAlpha = false;
+    const bool alphaBytes = bitCount() == 32 && m_info.m_infoHeader.m_compression == bmp::kBiRgb;
+    if (alphaBytes) {
+        // The fourth byte is the alpha, and the mask is not consulted...
         for (int32_t y = 0; y < height(); ++y) {
             const uint8_t* in = colorRow(y);
             uint32_t* out = image->row(y);
             for (int32_t x = 0; x < width(); ++x, in += 4) {
                 out[x] = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
                 hasAlpha |= in[3] != 0xFF;
+                anyAlpha |= in[3] != 0;
             }
         }
-    } else {
+    }
+    if (alphaBytes && !anyAlpha) {
+        // ...unless it is 0 throughout: then it was written by something
+        // that did not know about alpha, and the platform draws the entry
+        // through its mask.
+        hasAlpha = false;
+        for (int32_t y = 0; y < height(); ++y) {
+            const uint8_t* mask = maskRow(y);
+            uint32_t* out = image->row(y);
+            for (int32_t x = 0; x < width(); ++x) {
+                const bool transparent = (mask[x >> 3] & (0x80 >> (x & 7))) != 0;
+                out[x] = transparent ? out[x] : (out[x] | kOpaque);
+                hasAlpha |= transparent;
+            }
+        }
+    } else if (!alphaBytes) {
         bool unused = false;
         const int32_t noColorKey = -1;
         const ptrdiff_t rowStride = -static_cast<ptrdiff_t>(image->capacityWidth());
@@ -354,6 +445,19 @@ BufferedImage* IconImage::toImage(int32_t, BufferedImage* destination)
     image->setHasAlpha(hasAlpha);
     made.take();
     return image;
+}
+
+BufferedImage* IconImage::takePicture()
+{
+    BufferedImage* picture = nullptr;
+    if (m_picture) {
+        picture = m_picture;
+        m_picture = nullptr;
+    } else {
+        picture = toImage(0, nullptr);
+    }
+    releasePixelStore();
+    return picture;
 }
 
 s::image::IEncodedImage* IconImage::reencodeSet(s::image::win::BufferedImageSet&)
@@ -406,6 +510,12 @@ bool IconImage::encodeImage(const BufferedImage& image, int32_t bitCountValue, b
     if (working->width() <= 0 || working->height() <= 0) {
         clearPicture();
         return fail(Fault::kEmptyPicture);
+    }
+    // A picture that will be written as a PNG stream is written from its
+    // own rows (or those of the copy made above).
+    if (keepsPicture(working->width(), working->height(), depth)) {
+        clearPicture();
+        return copied ? holdPicture(prepared.take(), nullptr) : holdPicture(nullptr, &image);
     }
     // 2. Storage, colour bits, mask.
     if (!createStorage(working->width(), working->height(), depth))
@@ -498,7 +608,7 @@ void IconImage::fillMask(const BufferedImage& working)
 
 bool IconImage::encode(s::io::IOutputStream& out)
 {
-    if (!m_colorPixels || width() <= 0 || height() <= 0)
+    if (imageCount() == 0 || width() <= 0 || height() <= 0)
         return fail(Fault::kEmptyPicture);
     if (width() > kMaxClassicSide || height() > kMaxClassicSide)
         return encodePng(out);
@@ -523,7 +633,13 @@ bool IconImage::encodeClassic(s::io::IOutputStream& out)
 
 bool IconImage::encodePng(s::io::IOutputStream& out)
 {
-    Pooled<BufferedImage> image(toImage(0, nullptr));
+    // A kept picture is written as it is; colour bits are made a picture first.
+    Pooled<BufferedImage> made;
+    const BufferedImage* image = m_picture ? m_picture : m_borrowed;
+    if (!image) {
+        made.hold(toImage(0, nullptr));
+        image = made.get();
+    }
     if (!image)
         return fail(Fault::kOutOfMemory);
     Pooled<s::image::png::win::Png> png(s::image::png::win::Png::take());

@@ -24,8 +24,15 @@ namespace s::image::ico::win {
 // Refuses as well: run-length compression (the mask's place would be
 // unknown), top-down rows and a doubled height below 2. Colour bits or a mask
 // that the entry ends inside of are kept, the rest zero.
+// A 32-bit entry whose alpha bytes are all 0 takes its transparency from the
+// mask, as the platform draws it.
 // Writes: the classic form (40-byte header, BI_RGB, mask) up to 255 pixels a
 // side, a PNG stream above.
+// A picture above 255 pixels a side at 32 bits (what a PNG stream holds) is
+// kept as a picture, not as colour bits and mask: one read from a PNG stream
+// is held as decoded and handed over by takePicture(), one given to
+// encodeImage is kept by reference and written from its own rows. Such an
+// entry has no colour bits or mask (colorRow() and maskRow() give null).
 class IconImage : public s::image::ico::IIconImage, public s::thread::PooledBy<IconImage> {
 public:
     // Entry data beyond this is not read (as in the icon's directory).
@@ -53,6 +60,9 @@ public:
     };
 
     IconImage() { reset(); }
+    ~IconImage() override;
+    IconImage(const IconImage&) = delete;
+    IconImage& operator=(const IconImage&) = delete;
 
     const char16_t* className() const override { return u"s_image_ico_win_IconImage"; }
     s::base::IObject* newInstance() const override { return take(); }
@@ -64,7 +74,7 @@ public:
     s::image::win::BufferedImage* toImage(int32_t index, s::image::win::BufferedImage* destination) override;
     bool encode(s::io::IOutputStream& out) override;
     bool decode(s::io::IInputStream& in) override;
-    int32_t imageCount() const override { return m_colorPixels ? 1 : 0; }
+    int32_t imageCount() const override { return (m_colorPixels || m_picture || m_borrowed) ? 1 : 0; }
     int32_t bitDepthAt(int32_t) const override { return bitCount(); }
     s::image::IEncodedImage* reencodeSet(s::image::win::BufferedImageSet& set) override;
     // Null: an entry is never re-encoded by itself, only as part of an icon.
@@ -84,6 +94,10 @@ public:
     // refusing a picture of more than maxPixels pixels before it is made.
     // True only when the whole picture was read.
     bool decodeEntry(s::archive::ByteStream& data, uint64_t maxPixels);
+    // The picture as toImage gives it, but handed over: a picture held as
+    // decoded is given away, not copied, and the entry keeps no pixels
+    // afterwards (its header stays). Null without a picture.
+    s::image::win::BufferedImage* takePicture();
 
     // The header, colour table and strides as kept (the picture's height).
     const s::image::bmp::DibHeader& header() const { return m_info; }
@@ -107,6 +121,9 @@ private:
     void fillMask(const s::image::win::BufferedImage& working);
     bool encodeClassic(s::io::IOutputStream& out);
     bool encodePng(s::io::IOutputStream& out);
+    bool keepsPicture(int32_t width, int32_t height, int32_t bitCount) const;
+    bool holdPicture(s::image::win::BufferedImage* picture, const s::image::win::BufferedImage* borrowed);
+    void releasePixelStore();
 
     // Header, colour table (1024 bytes, zero past the entries in use),
     // colour stride and counts; the height is the picture's.
@@ -116,6 +133,10 @@ private:
     std::unique_ptr<uint8_t[]> m_mask;  // owned, maskStride x height, bottom row first
     size_t m_maskBytes = 0;
     int32_t m_maskStride = 0;
+    // A picture kept whole (see above): decoded or prepared here (owned), or
+    // given to encodeImage (not owned).
+    s::image::win::BufferedImage* m_picture = nullptr;
+    const s::image::win::BufferedImage* m_borrowed = nullptr;
     bool m_fromPng = false;
     Fault m_fault = Fault::kNone;
     s::image::bmp::Fault m_bmpFault = s::image::bmp::Fault::kNone;
