@@ -3,10 +3,13 @@
 # same job: decode, one 3x3 convolution with the same kernel (sharpen 50: 0 -90 0 / -90 1100
 # -90 / 0 -90 0, divided by 740), re-encode with the same output settings (JPEG quality 75
 # baseline; PNG 8-bit RGBA Adam7 at zlib's default level 6 with libpng's adaptive filters,
-# which is ImageMagick's and GraphicsMagick's -quality 65; GIF 8-bit). djpeg | cjpeg -quality 75 is the floor for JPEG: decode and
-# encode alone.
+# which is ImageMagick's and GraphicsMagick's -quality 65; GIF 8-bit; BMP 24-bit and 8-bit
+# palette). djpeg | cjpeg -quality 75 is the floor for JPEG: decode and encode alone; for BMP
+# the floor row is copying the file (reading and writing its bytes). The folder row converts
+# 1000 small files (JPEG, PNG, BMP, GIF) with pellory-batch -j 1 and with -j <cores>, and
+# gives the ratio of the two.
 #
-#   bench/compare-peers.sh [--quick] [--only jpeg|png|gif]
+#   bench/compare-peers.sh [--quick] [--only jpeg|png|gif|bmp|folder]
 #
 # Whole processes are timed with hyperfine (medians), peak memory with /usr/bin/time -v.
 # Inputs are the real photos and GIFs of ../shared/corpus (resized with vips where a size is
@@ -25,7 +28,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --quick) QUICK=1 ;;
     --only) ONLY=$2; shift ;;
-    *) echo "usage: $0 [--quick] [--only jpeg|png|gif]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--quick] [--only jpeg|png|gif|bmp|folder]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -70,6 +73,21 @@ done
 [ -f "$IN/anim.gif" ] || cp "$CORPUS/gif/welcome2.gif" "$IN/anim.gif"
 [ -f "$IN/fire.gif" ] || cp "$CORPUS/gif/fire.gif" "$IN/fire.gif"
 [ -f "$IN/still.gif" ] || /usr/bin/convert "$CORPUS/photos/Storm.jpg" "$IN/still.gif"
+# BMP: a 24-bit still of about 4 MP and the same picture with a 256-colour palette.
+[ -f "$IN/p04.bmp" ] || /usr/bin/convert "$IN/p12.jpg" -resize 2309x1732 -type TrueColor BMP3:"$IN/p04.bmp"
+[ -f "$IN/p04-pal8.bmp" ] || /usr/bin/convert "$IN/p04.bmp" -colors 256 -type Palette BMP3:"$IN/p04-pal8.bmp"
+# A folder of 1000 small files, a quarter of each format.
+if [ ! -f "$IN/folder/done" ]; then
+  rm -rf "$IN/folder"; mkdir -p "$IN/folder"
+  /usr/bin/convert "$IN/p01.jpg" -resize 160x120 "$IN/small.jpg"
+  /usr/bin/convert "$IN/small.jpg" PNG32:"$IN/small.png"
+  /usr/bin/convert "$IN/small.jpg" -type TrueColor BMP3:"$IN/small.bmp"
+  /usr/bin/convert "$IN/small.jpg" "$IN/small.gif"
+  for n in $(seq 1 250); do
+    for e in jpg png bmp gif; do ln "$IN/small.$e" "$IN/folder/f$n.$e"; done
+  done
+  touch "$IN/folder/done"
+fi
 printf '3 3 740 0\n0 -90 0\n-90 1100 -90\n0 -90 0\n' >"$WORK/sharpen50.mat"
 KERNEL_IM="3x3: 0,-90,0 -90,1100,-90 0,-90,0"
 KERNEL_GM="0,-90,0,-90,1100,-90,0,-90,0"
@@ -94,7 +112,7 @@ measure() {
 
 # pellory writes beside its source and never overwrites, so each run converts a hard link
 # to the input in $WORK/out, which is cleared before every run like the peers' outputs.
-pellory_cmd() { echo "sh -c 'ln $1 $WORK/out/ && exec $BATCH --sharpen 50 $WORK/out/$(basename "$1")'"; }
+pellory_cmd() { echo "sh -c 'ln $1 $WORK/out/ && exec $BATCH --sharpen 50 -j 1 $WORK/out/$(basename "$1")'"; }
 cp_cmd() { echo "sh -c 'ln $1 $WORK/out/'"; }
 
 run_jpeg() {
@@ -138,35 +156,66 @@ run_gif() {
   done
 }
 
+run_bmp() {
+  for f in "$IN/p04.bmp" "$IN/p04-pal8.bmp"; do
+    measure copy-floor 1 "$f" - "cp $f $WORK/out/o.bmp"
+    measure pellory 1 "$f" - "$(pellory_cmd "$f")"
+    for t in 1 default; do
+      if [ $t = 1 ]; then im="-limit thread 1"; omp="env OMP_NUM_THREADS=1"; else im=""; omp=""; fi
+      measure imagemagick $t "$f" - "/usr/bin/convert $im $f -define convolve:scale=! -morphology Convolve '$KERNEL_IM' BMP3:$WORK/out/o.bmp"
+      measure graphicsmagick $t "$f" - "$omp gm convert $f -convolve $KERNEL_GM BMP3:$WORK/out/o.bmp"
+    done
+  done
+}
+
+# The folder: links to the 1000 small files in $WORK/out, converted by one worker and by
+# one per core. The row's input is the folder; its pixels are the sum of the files'.
+run_folder() {
+  cores=$(nproc)
+  files="$IN/folder/f*"
+  for j in 1 "$cores"; do
+    measure "pellory-j$j" "$j" folder - "sh -c 'ln $files $WORK/out/ && exec $BATCH --sharpen 50 -j $j $WORK/out'"
+  done
+}
+
 case "$ONLY" in
   jpeg) run_jpeg ;;
   png) run_png ;;
   gif) run_gif ;;
-  *) run_jpeg; run_png; run_gif ;;
+  bmp) run_bmp ;;
+  folder) run_folder ;;
+  *) run_jpeg; run_png; run_gif; run_bmp; run_folder ;;
 esac
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The table: per input, each tool's median, ms per megapixel, peak memory and bytes per
 # pixel, and pellory's time as a fraction of that tool's (below 1: pellory is faster).
 python3 - "$RESULTS" "$IN" <<'EOF'
 import subprocess, sys, collections
 rows = [l.rstrip('\n').split('\t') for l in open(sys.argv[1]) if l.strip()]
+def size(path):
+    out = subprocess.run(['/usr/bin/identify', '-format', '%w %h\\n', path], capture_output=True, text=True).stdout.split()
+    return int(out[0]) * int(out[1])
 def mp(name):
-    out = subprocess.run(['vipsheader', '-f', 'width', f'{sys.argv[2]}/{name}'], capture_output=True, text=True).stdout
-    h = subprocess.run(['vipsheader', '-f', 'height', f'{sys.argv[2]}/{name}'], capture_output=True, text=True).stdout
-    return int(out) * int(h) / 1e6
+    if name == 'folder':
+        return 1000 * size(f'{sys.argv[2]}/small.jpg') / 1e6
+    return size(f'{sys.argv[2]}/{name}') / 1e6
 by_input = collections.OrderedDict()
 for name, tool, threads, median, peak in rows:
     by_input.setdefault(name, []).append((tool, threads, float(median), int(peak or 0)))
 for name, entries in by_input.items():
     m = mp(name)
     copy = next((e[2] for e in entries if e[0] == 'copy-only'), 0.0)
-    ours = next((e[2] for e in entries if e[0] == 'pellory'), None)
+    ours = next((e[2] for e in entries if e[0] in ('pellory', 'pellory-j1')), None)
     print(f'\n{name}: {m:.1f} MP' + (f' (linking the input alone, part of pellory\'s figure: {copy*1000:.1f} ms)' if copy else ''))
     print(f'  {"tool":<15}{"threads":>8}{"median ms":>11}{"ms/MP":>8}{"peak MB":>9}{"B/px":>7}{"pellory/tool":>14}')
     for tool, threads, median, peak in entries:
         if tool == 'copy-only':
             continue
-        ratio = f'{ours / median:.2f}' if ours and tool != 'pellory' else ''
+        # For the folder: the one-worker time over this row's (below 1: more workers win).
+        ratio = f'{ours / median:.2f}' if ours and tool not in ('pellory', 'pellory-j1') else ''
+        if tool.startswith('pellory-j') and tool != 'pellory-j1':
+            ratio = f'{median / ours:.2f} of -j 1'
         print(f'  {tool:<15}{threads:>8}{median*1000:>11.1f}{median*1000/m:>8.1f}{peak/1024:>9.1f}'
               f'{peak*1024/(m*1e6):>7.1f}{ratio:>14}')
 EOF

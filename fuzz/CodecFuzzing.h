@@ -2,12 +2,14 @@
 // The body the single-codec fuzzers share: the input (less its last byte)
 // is decoded through a stream that hands it out in pieces of a size the
 // last byte chooses; with the last byte's top bit set the pictures are also
-// filtered in place and re-encoded in the same format.
+// composed (an animation), filtered in place and re-encoded in the same
+// format. What is decoded is bounded as FuzzBounds.h says.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "../tests/unit/MemoryStreams.h"
+#include "FuzzBounds.h"
 #include "image/IEncodedImage.h"
 #include "image/filters/sharpness/Sharpness.h"
 #include "image/win/BufferedImage.h"
@@ -15,14 +17,6 @@
 #include "thread/Pooled.h"
 
 namespace fuzzing {
-
-// Pictures larger than this are skipped: the codecs accept far larger ones,
-// and their memory would only stop the fuzzer.
-constexpr uint64_t kMaxFuzzPixels = uint64_t(1) << 22;
-
-inline uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-inline uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-inline uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
 
 template <class Codec>
 int fuzzCodec(const uint8_t* data, size_t size, bool (*claimsTooMuch)(const uint8_t*, size_t))
@@ -35,9 +29,10 @@ int fuzzCodec(const uint8_t* data, size_t size, bool (*claimsTooMuch)(const uint
     MemoryInputStream in(std::string(reinterpret_cast<const char*>(data), size), 1 + (mode & 0x7F) * 64);
     s::thread::Pooled<Codec> codec(Codec::take());
     codec->decode(in);
+    (void)codec->failure();
     s::thread::Pooled<s::image::win::BufferedImageSet> set(codec->toImageSet(0));
     codec->releasePixels();
-    if (!(mode & 0x80) || !set || set->count() == 0)
+    if (!(mode & 0x80) || !set || set->count() == 0 || !setFits(*set))
         return 0;
     if (set->isAnimated())
         set.hold(set->composed());

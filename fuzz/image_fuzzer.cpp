@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../tests/unit/MemoryStreams.h"
+#include "FuzzBounds.h"
 #include "dialogs/pellory/FilterChoice.h"
 #include "dialogs/pellory/Setting.h"
 #include "image/CodecRegistry.h"
@@ -16,20 +17,13 @@
 #include "image/win/BufferedImageSet.h"
 #include "thread/Pooled.h"
 
-namespace {
-
-// Large pictures are legal but only slow the fuzzer down.
-constexpr int64_t kMaxFuzzPixels = int64_t(1) << 22;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using s::image::win::BufferedImageSet;
     if (size <= s::image::kDetectionBytes)
         return 0;
     const char16_t* format = s::image::detectFormatOfBytes(data, size);
-    if (!format)
+    if (!format || fuzzing::claimsTooMuch(format, data, size))
         return 0;
     s::thread::Pooled<s::image::IEncodedImage> codec(s::image::makeCodec(format));
     if (!codec)
@@ -37,12 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MemoryInputStream in(std::string(reinterpret_cast<const char*>(data), size));
     codec->decode(in);
     s::thread::Pooled<BufferedImageSet> set(codec->toImageSet(0));
-    if (!set)
-        return 0;
-    int64_t pixels = 0;
-    for (int32_t i = 0; i < set->count(); ++i)
-        pixels += set->item(i)->pixelCount();
-    if (pixels > kMaxFuzzPixels)
+    (void)codec->failure();
+    if (!set || !fuzzing::setFits(*set))
         return 0;
     if (set->isAnimated())
         set.hold(set->composed());

@@ -1,10 +1,11 @@
 #include "cli/BatchCommand.h"
 
 #include <algorithm>
+#include <thread>
 
+#include "cli/ConsoleSink.h"
+#include "cli/ParallelRun.h"
 #include "dialogs/pellory/ConversionTask.h"
-#include "dialogs/pellory/IStatusSink.h"
-#include "dialogs/pellory/OutputNaming.h"
 #include "file/win/PathWin.h"
 #include "platform/Console.h"
 #include "platform/FileSystem.h"
@@ -16,14 +17,14 @@ namespace s::cli {
 
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
-using s::image::gui::dialogs::pellory::IStatusSink;
 using s::thread::Pooled;
 
 namespace {
 
 std::string utf8(const std::u16string& text) { return s::platform::toUtf8(text.data(), text.size()); }
 
-bool parseStrength(const std::u16string& text, int32_t* value)
+// A decimal number from 0 to limit, without sign or spaces.
+bool parseNumber(const std::u16string& text, int32_t limit, int32_t* value)
 {
     if (text.empty() || text.size() > 3)
         return false;
@@ -33,61 +34,36 @@ bool parseStrength(const std::u16string& text, int32_t* value)
             return false;
         n = n * 10 + (c - u'0');
     }
-    if (n > 100)
+    if (n > limit)
         return false;
     *value = n;
     return true;
 }
 
-// Prints the run's status events: a line per file, or one live bar on a terminal.
-class ConsoleSink : public IStatusSink {
-public:
-    ConsoleSink(std::FILE* out, bool liveBar) : m_out(out), m_liveBar(liveBar) {}
-
-    void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) override
-    {
-        const std::string event = name;
-        if (event == s::image::gui::dialogs::pellory::kProcessStatusStart) {
-            std::fprintf(m_out, "start\n");
-        } else if (event == s::image::gui::dialogs::pellory::kProcessStatusUpdate) {
-            const std::string file = text ? utf8(text) : std::string();
-            if (m_liveBar) {
-                constexpr int kWidth = 30;
-                const int filled = first > 0 ? (second + 1) * kWidth / first : kWidth;
-                std::fprintf(m_out, "\r[%s%s] %d/%d %s\x1b[K", std::string(static_cast<size_t>(filled), '#').c_str(),
-                             std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), second + 1, first, file.c_str());
-                m_barShown = true;
-            } else {
-                std::fprintf(m_out, "update %d/%d %s\n", second + 1, first, file.c_str());
-            }
-        } else if (event == s::image::gui::dialogs::pellory::kProcessStatusEnd) {
-            if (m_barShown)
-                std::fprintf(m_out, "\n");
-            std::fprintf(m_out, "end\n");
-        }
-        std::fflush(m_out);
-    }
-
-private:
-    std::FILE* m_out;
-    bool m_liveBar;
-    bool m_barShown = false;
-};
+bool parseStrength(const std::u16string& text, int32_t* value) { return parseNumber(text, 100, value); }
 
 }  // namespace
 
 const char* BatchCommand::usage()
 {
-    return "Usage: pellory-batch (--sharpen N | --blur N) PATH...\n"
+    return "Usage: pellory-batch (--sharpen N | --blur N) [-j N] PATH...\n"
            "Sharpens or blurs image files (BMP, JPEG, PNG, GIF, ICO) exactly as a drop on\n"
            "the Pellory window does. Each output is written beside its source in the\n"
            "source's own format, named e.g. \"Cat (SH +50%).JPG\"; no file is overwritten.\n"
            "  --sharpen N   sharpen with strength N (0..100)\n"
            "  --blur N      blur with strength N (0..100)\n"
+           "  -j N, --jobs N  convert N files at once (1..64; default: one per core);\n"
+           "                the output names are the same as with -j 1\n"
            "  --help        show this text\n"
            "  --version     show the program's version\n"
-           "A folder stands for the files directly inside it, in name order.\n"
-           "Exit status: 0 after a completed run, 2 for a usage error.\n";
+           "A folder stands for the files directly inside it, in name order; what it\n"
+           "holds that is no image file is passed over.\n"
+           "Every file that gets no output is named on stderr with the reason: a path\n"
+           "that does not exist, not an image, a kind that is not supported, truncated\n"
+           "or corrupt, too large, an output folder that takes no files, or an output\n"
+           "that could not be written (disk full, read-only, permission).\n"
+           "Exit status: 0 when every file was converted, 1 when a file failed or a\n"
+           "named path is missing or no image, 2 for a usage error.\n";
 }
 
 bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
@@ -115,6 +91,14 @@ bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
             ++i;
             continue;
         }
+        if (a == u"-j" || a == u"--jobs") {
+            if (i + 1 >= arguments.size() || !parseNumber(arguments[i + 1], kMaxJobs, &m_jobs) || m_jobs < 1) {
+                m_error = utf8(a) + " needs a number of workers from 1 to " + std::to_string(kMaxJobs);
+                return false;
+            }
+            ++i;
+            continue;
+        }
         if (a.size() > 1 && a[0] == u'-' && a[1] == u'-') {
             m_error = "unknown option " + utf8(a);
             return false;
@@ -132,49 +116,72 @@ bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
     return true;
 }
 
-std::vector<std::u16string> BatchCommand::expandedPaths() const
+std::vector<BatchCommand::Entry> BatchCommand::expandedEntries() const
 {
-    std::vector<std::u16string> paths;
+    std::vector<Entry> entries;
     for (const std::u16string& given : m_paths) {
         Pooled<PathWin> path(PathWin::fromText(s::platform::absolutePath(given)));
         if (!path->isDirectory()) {
-            paths.push_back(path->text());
+            entries.push_back({path->text(), true});
             continue;
         }
         std::vector<std::u16string> names = s::platform::folderEntries(path->osPath().c_str());
         std::sort(names.begin(), names.end());
         for (const std::u16string& name : names) {
             Pooled<PathWin> entry(path->child(name));
-            paths.push_back(entry->text());
+            entries.push_back({entry->text(), false});
         }
     }
+    return entries;
+}
+
+std::vector<std::u16string> BatchCommand::expandedPaths() const
+{
+    std::vector<std::u16string> paths;
+    for (Entry& entry : expandedEntries())
+        paths.push_back(std::move(entry.path));
     return paths;
+}
+
+int32_t BatchCommand::jobs() const
+{
+    if (m_jobs > 0)
+        return m_jobs;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, kMaxJobs));
 }
 
 int BatchCommand::run(std::FILE* out, std::FILE* err, bool liveBar) const
 {
-    const std::vector<std::u16string> paths = expandedPaths();
-    if (paths.empty()) {
+    const std::vector<Entry> entries = expandedEntries();
+    if (entries.empty()) {
         std::fprintf(out, "nothing to do: the folder is empty\n");
         return kExitOk;
     }
-    std::u16string message;
-    if (!s::image::gui::dialogs::pellory::checkOutputFolder(paths.front(), &message)) {
-        std::fprintf(err, "pellory-batch: %s\n", utf8(message).c_str());
-        return kExitUsage;
-    }
+    // Each output folder is checked by the run for its own files: one that
+    // takes no files fails those, and the run goes on.
     ConversionTask task;
-    ConsoleSink sink(out, liveBar);
-    task.setStatusSink(&sink);
-    task.setting().set(m_mode, m_strength);
+    std::vector<bool> named;
     {
         s::thread::Lock lock(task.listLock());
-        for (const std::u16string& path : paths)
-            task.fileList().add(path);
+        for (const Entry& entry : entries) {
+            task.fileList().add(entry.path);
+            named.push_back(entry.named);
+        }
     }
-    task.run();
-    std::fprintf(out, "%d written, %d failed, %d passed over\n", task.filesWritten(), task.filesFailed(), task.filesPassedOver());
-    return kExitOk;
+    ConsoleSink sink(out, err, liveBar, std::move(named));
+    task.setStatusSink(&sink);
+    task.setting().set(m_mode, m_strength);
+    const int32_t workers = jobs();
+    if (workers > 1)
+        ParallelRun::run(task, sink, workers);
+    else
+        task.run();
+    // A named path that was missing or no image counts as failed.
+    const int32_t failed = task.filesFailed() + sink.namedPassedOver();
+    const int32_t passedOver = task.filesPassedOver() - sink.namedPassedOver();
+    std::fprintf(out, "%d written, %d failed, %d passed over\n", task.filesWritten(), failed, passedOver);
+    return failed > 0 ? kExitFailures : kExitOk;
 }
 
 }  // namespace s::cli

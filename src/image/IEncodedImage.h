@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image/Failure.h"
 #include "image/IImage.h"
 
 namespace s::io {
@@ -43,6 +44,9 @@ public:
     // images, so a file is not held twice; what a re-encode needs of this
     // object stays. toImage gives null afterwards.
     virtual void releasePixels() {}
+    // Why the last decode or encode failed, in the user's terms; no failure
+    // when it succeeded.
+    virtual s::image::Failure failure() const { return {}; }
 
     // Asked before decode: a codec that can convert a file picture by
     // picture may then keep only what it needs to decode each picture

@@ -122,4 +122,22 @@ IEncodedImage* loadImageFile(PathWin& path, bool picturesOnDemand)
     return codec;
 }
 
+Failure recognitionFailure(PathWin& path)
+{
+    using Kind = Failure::Kind;
+    if (!path.exists())
+        return {Kind::kMissing};
+    if (path.isDirectory())
+        return {Kind::kNotAnImage, "a folder"};
+    if (path.fileSize() <= kDetectionBytes)
+        return {Kind::kNotAnImage, "too short to be an image"};
+    const char16_t* format = nullptr;
+    detectFormat(path.text(), &format);
+    if (format == kFormatTiff)
+        return {Kind::kUnsupported, "TIFF"};
+    if (format)
+        return {Kind::kUnsupported, "no codec for this kind"};
+    return {Kind::kNotAnImage};
+}
+
 }  // namespace s::image

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image/Failure.h"
+
 namespace s::file::win {
 class PathWin;
 }
@@ -35,5 +37,8 @@ IEncodedImage* loadImageFile(s::file::win::PathWin& path);
 // The same, asking the codec first to keep its pictures for decoding on
 // demand when it can convert them one by one (IEncodedImage::writeFiltered).
 IEncodedImage* loadImageFile(s::file::win::PathWin& path, bool picturesOnDemand);
+// Why loadImageFile gave null for the file at path: missing, too short,
+// a kind without a codec (TIFF), or content no codec recognises.
+Failure recognitionFailure(s::file::win::PathWin& path);
 
 }  // namespace s::image

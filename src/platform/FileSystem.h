@@ -29,6 +29,10 @@ std::vector<std::u16string> folderEntries(const char16_t* path);
 void notifyFileCreated(const char16_t* path);
 void notifyFolderCreated(const char16_t* path);
 
+// Why the last open, write or close of a file failed, where the user can
+// do something about it.
+enum class IoError : uint8_t { kNone, kDiskFull, kReadOnly, kPermission, kOther };
+
 // One open file. Reading shares read and write with other openers.
 class FileHandle {
 public:
@@ -51,10 +55,15 @@ public:
     bool flush();
     bool truncateHere();
     bool close();
+    // The system's reason for the last failed call (kNone after a success).
+    IoError lastError() const { return m_lastError; }
 
 private:
+    bool failed();
+
     static constexpr intptr_t kNoHandle = -1;
     intptr_t m_handle = kNoHandle;
+    IoError m_lastError = IoError::kNone;
 };
 
 // UTF-16 <-> UTF-8, replacing ill-formed sequences with U+FFFD.

@@ -75,9 +75,25 @@ std::vector<std::u16string> folderEntries(const char16_t* path)
 void notifyFileCreated(const char16_t*) {}
 void notifyFolderCreated(const char16_t*) {}
 
+// Remembers errno in the user's terms and answers false.
+bool FileHandle::failed()
+{
+    switch (errno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: m_lastError = IoError::kDiskFull; break;
+    case EROFS: m_lastError = IoError::kReadOnly; break;
+    case EACCES:
+    case EPERM: m_lastError = IoError::kPermission; break;
+    default: m_lastError = IoError::kOther; break;
+    }
+    return false;
+}
+
 bool FileHandle::open(const char16_t* path, Mode mode)
 {
     close();
+    m_lastError = IoError::kNone;
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -87,7 +103,7 @@ bool FileHandle::open(const char16_t* path, Mode mode)
     }
     const int fd = ::open(nativePath(path).c_str(), flags, 0666);
     if (fd < 0)
-        return false;
+        return failed();
     struct stat status {};
     // Only regular files are streams here: a folder or a device opened by
     // name is refused, as the Windows build refuses them.
@@ -134,10 +150,12 @@ bool FileHandle::write(const void* buffer, uint32_t count)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
+            return failed();
+        }
+        if (put == 0) {
+            m_lastError = IoError::kDiskFull;
             return false;
         }
-        if (put == 0)
-            return false;
         written += static_cast<uint32_t>(put);
     }
     return true;
@@ -171,7 +189,7 @@ bool FileHandle::close()
         return true;
     const bool ok = ::close(static_cast<int>(m_handle)) == 0;
     m_handle = kNoHandle;
-    return ok;
+    return ok || failed();
 }
 
 }  // namespace s::platform

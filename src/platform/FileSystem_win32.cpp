@@ -64,9 +64,24 @@ void notifyFolderCreated(const char16_t* path)
     SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW, path, nullptr);
 }
 
+// Remembers the last error in the user's terms and answers false.
+bool FileHandle::failed()
+{
+    switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: m_lastError = IoError::kDiskFull; break;
+    case ERROR_WRITE_PROTECT: m_lastError = IoError::kReadOnly; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: m_lastError = IoError::kPermission; break;
+    default: m_lastError = IoError::kOther; break;
+    }
+    return false;
+}
+
 bool FileHandle::open(const char16_t* path, Mode mode)
 {
     close();
+    m_lastError = IoError::kNone;
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
     DWORD flags = FILE_ATTRIBUTE_NORMAL;
@@ -78,7 +93,7 @@ bool FileHandle::open(const char16_t* path, Mode mode)
     }
     HANDLE handle = CreateFileW(wide(path), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return false;
+        return failed();
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
         return false;
@@ -108,7 +123,13 @@ bool FileHandle::write(const void* buffer, uint32_t count)
     if (!isOpen())
         return false;
     DWORD put = 0;
-    return WriteFile(reinterpret_cast<HANDLE>(m_handle), buffer, count, &put, nullptr) && put == count;
+    if (!WriteFile(reinterpret_cast<HANDLE>(m_handle), buffer, count, &put, nullptr))
+        return failed();
+    if (put != count) {
+        m_lastError = IoError::kDiskFull;  // a short write without an error is a full disk
+        return false;
+    }
+    return true;
 }
 
 bool FileHandle::seek(int64_t offset, Origin origin, int64_t* newPosition)
@@ -134,7 +155,7 @@ bool FileHandle::close()
         return true;
     const bool ok = CloseHandle(reinterpret_cast<HANDLE>(m_handle)) != FALSE;
     m_handle = kNoHandle;
-    return ok;
+    return ok || failed();
 }
 
 }  // namespace s::platform

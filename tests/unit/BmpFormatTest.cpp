@@ -431,10 +431,10 @@ struct RefusedCase {
 };
 
 const RefusedCase kRefused[] = {
-    {"pal1huffmsb.bmp", Fault::kUnsupportedCompression},  // OS/2 Huffman
+    {"pal1huffmsb.bmp", Fault::kHuffmanCompression},     // OS/2 Huffman
     {"pal2color.bmp", Fault::kBadBitCount},
-    {"rgb24png.bmp", Fault::kUnsupportedCompression},
-    {"rgb24rle24.bmp", Fault::kUnsupportedCompression},   // OS/2 RLE24
+    {"rgb24png.bmp", Fault::kPngCompression},
+    {"rgb24rle24.bmp", Fault::kRle24Compression},        // OS/2 RLE24
     {"rgba64.bmp", Fault::kBadBitCount},
     {"ba-bm.bmp", Fault::kBadSignature},
     {"badbitcount.bmp", Fault::kBadBitCount},
@@ -842,15 +842,15 @@ TEST(BmpRead, MalformedFilesFailCleanly)
         {"header size 66", with(tiny24(), [](F f) { f.headerSize = 66; }).bytes(), Fault::kBadHeaderSize},
         {"header size 0", with(tiny24(), [](F f) { f.headerSize = 0; }).bytes(), Fault::kBadHeaderSize},
         {"planes 0", with(tiny24(), [](F f) { f.planes = 0; }).bytes(), Fault::kBadPlanes},
-        {"JPEG inside", with(tiny24(), [](F f) { f.compression = 4; }).bytes(), Fault::kUnsupportedCompression},
-        {"PNG inside", with(tiny24(), [](F f) { f.compression = 5; }).bytes(), Fault::kUnsupportedCompression},
+        {"JPEG inside", with(tiny24(), [](F f) { f.compression = 4; }).bytes(), Fault::kJpegCompression},
+        {"PNG inside", with(tiny24(), [](F f) { f.compression = 5; }).bytes(), Fault::kPngCompression},
         {"alpha bit fields without the alpha mask", cut(with(alpha32(bmp::kBiAlphaBitfields, 0, 0), [](F f) { f.pixels.clear(); }), 66),
          Fault::kTruncatedHeader},
         {"alpha mask overlapping a colour",
          with(alpha32(bmp::kBiAlphaBitfields, 0, 0), [](F f) { f.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000080}; }).bytes(),
          Fault::kBadMasks},
         {"OS/2 Huffman", with(small8(), [](F f) { f.headerSize = 64, f.compression = bmp::kBiBitfields; }).bytes(),
-         Fault::kUnsupportedCompression},
+         Fault::kHuffmanCompression},
         {"RLE4 on 8 bits", with(small8(), [](F f) { f.compression = bmp::kBiRle4; }).bytes(), Fault::kCompressionMismatch},
         {"RLE8 on 24 bits", with(tiny24(), [](F f) { f.compression = bmp::kBiRle8; }).bytes(), Fault::kCompressionMismatch},
         {"bit fields on 8 bits",

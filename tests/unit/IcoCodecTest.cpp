@@ -393,7 +393,7 @@ TEST(IcoDecode, HostileFilesFailCleanly)
         {"run-length data", oneEntry(infoHeader(40, 16, 32, 1, 8, 1, 1) + std::string(4, '\0') + pixels), Icon::Fault::kBrokenEntry, 0,
          IconImage::Fault::kCompressed},
         {"JPEG compression", oneEntry(infoHeader(40, 16, 32, 1, 32, 4, 0) + pixels), Icon::Fault::kBrokenEntry, 0,
-         IconImage::Fault::kBadHeader, s::image::bmp::Fault::kUnsupportedCompression},
+         IconImage::Fault::kBadHeader, s::image::bmp::Fault::kJpegCompression},
         {"above the pixel cap", oneEntry(infoHeader(40, 65536, 65536, 1, 1, 0, 2) + std::string(8, '\0') + pixels), Icon::Fault::kBrokenEntry, 0,
          IconImage::Fault::kBadHeader, s::image::bmp::Fault::kTooLarge},
         {"no pixels after the table", oneEntry(infoHeader(40, 16, 32, 1, 1, 0, 2) + std::string(8, '\0')), Icon::Fault::kBrokenEntry, 0,

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "image/Failure.h"
+
 namespace s::image::gui::dialogs::pellory {
 
 // Names of the status events a run reports.
@@ -15,6 +17,14 @@ class IStatusSink {
 public:
     virtual ~IStatusSink() = default;
     virtual void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) = 0;
+
+    // An entry that got no output, with the reason, told once it is
+    // handled. Failed: an image file that could not be converted. Passed
+    // over: what the run does not take for an image (a folder, another
+    // extension, content no codec knows, a missing path). The window does
+    // not show them; the command line names them.
+    virtual void fileFailed(int32_t index, const char16_t* path, const s::image::Failure& why) { (void)index, (void)path, (void)why; }
+    virtual void filePassedOver(int32_t index, const char16_t* path, const s::image::Failure& why) { (void)index, (void)path, (void)why; }
 };
 
 }  // namespace s::image::gui::dialogs::pellory

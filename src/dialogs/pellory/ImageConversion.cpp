@@ -11,6 +11,7 @@
 #include "image/filters/convolution/Convolution.h"
 #include "image/filters/sharpness/Sharpness.h"
 #include "image/jpg/win/BandTranscoder.h"
+#include "image/jpg/win/Jpeg.h"
 #include "image/win/BufferedImageSet.h"
 #include "platform/FileSystem.h"
 
@@ -23,12 +24,30 @@ using s::thread::Pooled;
 namespace {
 // Another process may take each name we choose; give up after this many.
 constexpr int kCreateAttempts = 100;
+
+s::image::Failure writeFailure(s::platform::IoError error)
+{
+    using Kind = s::image::Failure::Kind;
+    switch (error) {
+    case s::platform::IoError::kDiskFull: return {Kind::kWriteFailed, "disk full"};
+    case s::platform::IoError::kReadOnly: return {Kind::kWriteFailed, "read-only"};
+    case s::platform::IoError::kPermission: return {Kind::kWriteFailed, "permission denied"};
+    default: return {Kind::kWriteFailed};
+    }
+}
+
+void tell(s::image::Failure* why, const s::image::Failure& failure)
+{
+    if (why)
+        *why = failure;
+}
 }  // namespace
 
 ImageConversion::ImageConversion() = default;
 ImageConversion::~ImageConversion() = default;
 
-bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder)
+bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder,
+                                  s::image::Failure* why)
 {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         Pooled<PathWin> output(buildOutputPath(folder, baseName, setting, extension));
@@ -36,11 +55,13 @@ bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName,
         if (!stream->isOpen()) {
             if (output->exists())
                 continue;  // the name was taken after we chose it
+            tell(why, writeFailure(stream->lastError()));
             return false;
         }
         const bool encoded = encoder(*stream);
         const bool closed = stream->close();
         if (!encoded || !closed || stream->hasFailed()) {
+            tell(why, writeFailure(stream->lastError()));
             // A truncated file must not pass for a result.
             s::platform::removeFile(output->osPath().c_str());
             return false;
@@ -48,6 +69,7 @@ bool ImageConversion::writeOutput(PathWin& folder, std::u16string_view baseName,
         s::platform::notifyFileCreated(output->text().c_str());
         return true;
     }
+    tell(why, {s::image::Failure::Kind::kWriteFailed, "every free name was taken meanwhile"});
     return false;
 }
 
@@ -72,13 +94,16 @@ bool hasAnyPicture(const BufferedImageSet& set)
 
 bool ImageConversion::load(PathWin& source)
 {
+    m_failure = {};
     const char16_t* format = nullptr;
     if (s::image::detectFormat(source.text(), &format) && format == s::image::kFormatJpg)
         return loadBanded(source);
     const bool picturesOnDemand = true;
     m_codec.hold(s::image::loadImageFile(source, picturesOnDemand));
-    if (!m_codec)
+    if (!m_codec) {
+        m_failure = s::image::recognitionFailure(source);
         return false;
+    }
     // Such a file is decoded picture by picture as it is written.
     if (m_codec->convertsPictureByPicture())
         return true;
@@ -101,11 +126,21 @@ bool ImageConversion::loadBanded(PathWin& source)
 
 bool ImageConversion::writeBanded(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
 {
-    if (!m_bandedHasPicture)
+    using Kind = s::image::Failure::Kind;
+    if (!m_bandedHasPicture) {
+        m_failure = m_bandedInput ? s::image::jpg::win::Jpeg::failureOf(m_banded->lastFault()) : s::image::Failure(Kind::kMissing);
+        if (!m_failure.isFailure())
+            m_failure = {Kind::kCorrupt, "no picture could be read"};
         return false;
+    }
     Pooled<s::image::filters::sharpness::Sharpness> filter(makeFilter(setting));
     const auto* kernel = filter->kernel() ? &filter->kernel()->weights() : nullptr;
-    return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_banded->finish(out, kernel); });
+    if (writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_banded->finish(out, kernel); }, &m_failure))
+        return true;
+    // The file system had nothing to say: the transcoder itself stopped.
+    if (!*m_failure.detail() && m_banded->lastFault() != s::image::jpg::win::Jpeg::Fault::kNone)
+        m_failure = s::image::jpg::win::Jpeg::failureOf(m_banded->lastFault());
+    return false;
 }
 
 bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension)
@@ -118,8 +153,12 @@ bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseNam
     }
     // A file that decoded to no picture at all gets no output: an empty
     // re-encode would pass for a result.
-    if (!m_set || !hasAnyPicture(*m_set))
+    if (!m_set || !hasAnyPicture(*m_set)) {
+        m_failure = m_codec->failure();
+        if (!m_failure.isFailure())
+            m_failure = {s::image::Failure::Kind::kCorrupt, "no picture could be read"};
         return false;
+    }
     // The pictures were decoded for this one output, so they are filtered
     // where they lie instead of into a second copy of each.
     {
@@ -135,9 +174,16 @@ bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseNam
         }
     }
     Pooled<IEncodedImage> encoded(m_codec->reencodeSet(*m_set));
-    if (!encoded)
+    if (!encoded) {
+        m_failure = {s::image::Failure::Kind::kWriteFailed, "the picture could not be encoded"};
         return false;
-    return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return encoded->encode(out); });
+    }
+    if (writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return encoded->encode(out); }, &m_failure))
+        return true;
+    // The file system had nothing to say: the encoder itself stopped.
+    if (!*m_failure.detail() && encoded->failure().isFailure())
+        m_failure = encoded->failure();
+    return false;
 }
 
 }  // namespace s::image::gui::dialogs::pellory

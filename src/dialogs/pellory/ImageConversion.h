@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "image/Failure.h"
 #include "thread/Pooled.h"
 
 namespace s::file::win {
@@ -35,17 +36,23 @@ public:
     ImageConversion(const ImageConversion&) = delete;
     ImageConversion& operator=(const ImageConversion&) = delete;
 
-    // Recognises and decodes the file by its content; false passes it over.
+    // Recognises and decodes the file by its content; false when no codec
+    // knows it (failure() says so).
     bool load(s::file::win::PathWin& source);
     // Filters every picture and writes the re-encode under a new name in
-    // folder. False when nothing complete could be written.
+    // folder. False when nothing complete could be written; failure() says why.
     bool writeFiltered(s::file::win::PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension);
 
     using Encoder = std::function<bool(s::io::IOutputStream& out)>;
     // Writes an output through encoder under a fresh name: created
     // exclusively (never replacing a file that appeared meanwhile), removed
-    // again if anything fails, announced to the shell when complete.
-    static bool writeOutput(s::file::win::PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder);
+    // again if anything fails, announced to the shell when complete. When it
+    // fails and why is given, *why gets the reason.
+    static bool writeOutput(s::file::win::PathWin& folder, std::u16string_view baseName, const Setting& setting, std::u16string_view extension, const Encoder& encoder,
+                            s::image::Failure* why = nullptr);
+
+    // Why the last load or writeFiltered failed.
+    const s::image::Failure& failure() const { return m_failure; }
 
 private:
     // A JPEG goes from its file to its output a band of rows at a time
@@ -58,6 +65,7 @@ private:
     s::thread::Pooled<s::file::win::FileInputStream> m_bandedInput;
     std::unique_ptr<s::image::jpg::win::BandTranscoder> m_banded;
     bool m_bandedHasPicture = false;
+    s::image::Failure m_failure;
 };
 
 }  // namespace s::image::gui::dialogs::pellory

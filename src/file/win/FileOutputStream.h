@@ -36,6 +36,8 @@ public:
     int64_t position() const override { return m_position; }
 
     uint32_t bufferedBytes() const { return m_buffered; }
+    // The system's reason for the last failed open, write or close.
+    s::platform::IoError lastError() const { return m_file.lastError(); }
 
 private:
     bool writeBuffer();

@@ -77,6 +77,11 @@ enum class Fault : uint8_t {
     kTruncatedPixels,
     kEmptyPicture,          // nothing to write: width or height is 0
     kBadArgument,
+    // Compressions other programs write that this reader does not decode.
+    kHuffmanCompression,    // OS/2 Huffman 1D
+    kRle24Compression,      // OS/2 24-bit run lengths
+    kJpegCompression,       // a JPEG stream inside the BMP
+    kPngCompression,        // a PNG stream inside the BMP
 };
 
 struct FileHeader {

@@ -127,6 +127,16 @@ bool isValidBitCount(const RawHeader& raw)
     }
 }
 
+// Compression 4 is run-length 24 in an OS/2 header and JPEG elsewhere.
+Fault unsupportedCompression(const InfoHeader& info)
+{
+    if (info.m_compression == 4)
+        return info.m_headerSize == kOs2V2HeaderSize ? Fault::kRle24Compression : Fault::kJpegCompression;
+    if (info.m_compression == 5)
+        return Fault::kPngCompression;
+    return Fault::kUnsupportedCompression;
+}
+
 bool checkCompression(const RawHeader& raw, Fault& fault)
 {
     const InfoHeader& info = raw.m_info;
@@ -140,13 +150,13 @@ bool checkCompression(const RawHeader& raw, Fault& fault)
     case kBiBitfields:
     case kBiAlphaBitfields:
         // In an OS/2 2.x header compression 3 is Huffman 1D, not bit fields.
-        if (info.m_headerSize == kOs2V2HeaderSize) return fail(fault, Fault::kUnsupportedCompression);
+        if (info.m_headerSize == kOs2V2HeaderSize) return fail(fault, Fault::kHuffmanCompression);
         return info.m_bitCount == 16 || info.m_bitCount == 32
                    ? true
                    : fail(fault, Fault::kCompressionMismatch);
     default:
         // JPEG and PNG are for printers.
-        return fail(fault, Fault::kUnsupportedCompression);
+        return fail(fault, unsupportedCompression(info));
     }
 }
 

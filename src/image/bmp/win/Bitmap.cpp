@@ -221,7 +221,10 @@ bool Bitmap::decodeBytes(bool withFileHeader)
     const bool parsed = withFileHeader ? parseHeaders(data, size, m_dib.m_header, m_source, m_lastFault)
                                        : parseBodyHeaders(data, size, m_dib.m_header, m_source, m_lastFault);
     if (!parsed) {
+        // Why the headers were refused outlives the emptied object.
+        const Fault why = m_lastFault;
         reset();
+        m_lastFault = why;
         return false;
     }
     m_lastFault = Fault::kNone;

@@ -84,6 +84,7 @@ public:
     // Why the last decode or encode failed (or kTruncatedPixels for a
     // picture read in part).
     Fault lastFault() const { return m_lastFault; }
+    s::image::Failure failure() const override;
 
 private:
     // How encode prepares each row of a borrowed picture before storing it.

@@ -121,6 +121,7 @@ public:
     // index decoded into frame (false when memory is refused).
     int32_t recordCount() const;
     bool decodeRecord(int32_t index, GifFrame& frame);
+    s::image::Failure failure() const override;
 
 private:
     struct DecodeState;

@@ -69,6 +69,7 @@ public:
     // Each entry's height, in entry order: an entry need not be square.
     const s::col::_array::ArrayS32& entryHeights() const { return m_entryHeights; }
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
     uint8_t archiveFault() const { return m_archiveFault; }
     IconImage::Fault entryFault() const { return m_entryFault; }
 

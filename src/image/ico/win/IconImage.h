@@ -106,6 +106,7 @@ public:
     // Whether the entry came from (or is written as) a PNG stream.
     bool isPngStream() const { return m_fromPng; }
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
     s::image::bmp::Fault bmpFault() const { return m_bmpFault; }
 
 private:

@@ -48,6 +48,11 @@ public:
         kOutOfMemory,       // the picture's own storage was refused
         kNothingToWrite,    // encode without a picture
         kWriteFailed,       // the output stream refused bytes
+        // Kinds the library refuses, told apart from its message code.
+        kTwelveBit,         // a sample precision other than 8 bits
+        kLossless,          // a lossless process (SOF3, SOF7, SOF11, SOF15)
+        kHierarchical,      // a hierarchical (differential) process
+        kArithmetic,        // arithmetic coding where the library has none
     };
 
     Jpeg();
@@ -86,6 +91,9 @@ public:
     void setMetadata(const s::image::jpg::Metadata& metadata) { m_metadata = metadata; }
 
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
+    // A fault in the user's terms (also for the banded transcoder's faults).
+    static s::image::Failure failureOf(Fault fault);
     // Library warnings (corrupt data, premature end) met by the last decode.
     int32_t lastWarnings() const { return m_warnings; }
 

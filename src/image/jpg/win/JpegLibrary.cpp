@@ -344,13 +344,35 @@ void startEncode(Encoder& encoder, s::io::IOutputStream& out, int32_t width, int
     }
 }
 
+namespace {
+
+// The kinds of file the library refuses by name; every other stop is a
+// broken or truncated file.
+Jpeg::Fault libraryFault(const jpeg_error_mgr& error)
+{
+    switch (error.msg_code) {
+    case JERR_BAD_PRECISION: return Jpeg::Fault::kTwelveBit;
+    case JERR_IMAGE_TOO_BIG: return Jpeg::Fault::kTooLarge;
+    case JERR_ARITH_NOTIMPL: return Jpeg::Fault::kArithmetic;
+    case JERR_SOF_UNSUPPORTED: {
+        const int marker = error.msg_parm.i[0];
+        if (marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF)
+            return Jpeg::Fault::kLossless;
+        return Jpeg::Fault::kHierarchical;
+    }
+    default: return Jpeg::Fault::kLibrary;
+    }
+}
+
+}  // namespace
+
 Jpeg::Fault decodeFault(const Decoder& decoder)
 {
     if (decoder.m_progress.m_exceeded)
         return Jpeg::Fault::kTooManyScans;
     if (decoder.m_markers.m_overLimit)
         return Jpeg::Fault::kTooMuchMetadata;
-    return Jpeg::Fault::kLibrary;
+    return libraryFault(decoder.m_error.m_library);
 }
 
 Jpeg::Fault encodeFault(const Encoder& encoder)

@@ -87,6 +87,7 @@ public:
     uint8_t* row(int32_t y) const override;
 
     Fault lastFault() const { return m_fault; }
+    s::image::Failure failure() const override;
 
     // The chunks the last decode kept, and those the next encode writes.
     const s::image::png::ChunkList& chunks() const { return m_chunks; }
