@@ -149,7 +149,14 @@ bool ImageConversion::writeFiltered(PathWin& folder, std::u16string_view baseNam
         return writeBanded(folder, baseName, setting, extension);
     if (m_codec && m_codec->convertsPictureByPicture()) {
         Pooled<s::image::filters::sharpness::Sharpness> filter(makeFilter(setting));
-        return writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_codec->writeFiltered(*filter, out); });
+        if (writeOutput(folder, baseName, setting, extension, [&](s::io::IOutputStream& out) { return m_codec->writeFiltered(*filter, out); }, &m_failure))
+            return true;
+        // A frame the file could not give stops the whole file.
+        if (!*m_failure.detail())
+            m_failure = m_codec->failure();
+        if (!m_failure.isFailure())
+            m_failure = {s::image::Failure::Kind::kCorrupt, "a picture could not be read"};
+        return false;
     }
     // A file that decoded to no picture at all gets no output: an empty
     // re-encode would pass for a result.
