@@ -51,6 +51,8 @@ public:
 
     bool hasAlpha() const { return m_hasAlpha; }
     void setHasAlpha(bool flag) { m_hasAlpha = flag; }
+    // True when some pixel is not fully opaque (alpha below 0xFF).
+    bool anyBelowOpaque() const;
 
     BufferedImage* scaledCache() const { return m_scaledCache; }
     void setScaledCache(BufferedImage* image);
@@ -101,7 +103,6 @@ public:
 private:
     BufferedImage* sizedDestination(BufferedImage* destination, int32_t w, int32_t h) const;
     void dropFilteredCache();
-    bool anyBelowOpaque() const;
     void releaseStore();
 
     std::unique_ptr<s::platform::PixelStore> m_store;  // owned

@@ -45,18 +45,6 @@ void clearArea(BufferedImage& picture, const FrameArea& area)
     }
 }
 
-bool anyTransparent(const BufferedImage& image)
-{
-    for (int32_t y = 0; y < image.height(); ++y) {
-        const uint32_t* line = image.row(y);
-        for (int32_t x = 0; x < image.width(); ++x) {
-            if (line[x] < 0xFF000000u)
-                return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 FrameArea FrameComposer::clippedArea(FrameArea area, const BufferedImage& image)
@@ -105,7 +93,7 @@ BufferedImage* FrameComposer::next(const BufferedImage& image, const FrameArea& 
     Pooled<BufferedImage> shown(lastFrame ? m_screen.take() : m_screen->copyTo(nullptr));
     if (!shown)
         return nullptr;
-    shown->setHasAlpha(anyTransparent(*shown));
+    shown->setHasAlpha(shown->anyBelowOpaque());
     if (lastFrame)
         return shown.take();
     if (disposal == kDisposeBackground)

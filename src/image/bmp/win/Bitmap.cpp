@@ -28,18 +28,6 @@ namespace {
 // a band that stays in the cache while it is filled.
 constexpr size_t kBandBytes = size_t(1) << 18;
 
-bool anyBelowOpaque(const BufferedImage& image)
-{
-    for (int32_t y = 0; y < image.height(); ++y) {
-        const uint32_t* line = image.row(y);
-        for (int32_t x = 0; x < image.width(); ++x) {
-            if (line[x] < 0xFF000000u)
-                return true;
-        }
-    }
-    return false;
-}
-
 // The picture on an opaque background, as a new pooled image.
 BufferedImage* flattened(const BufferedImage& image, uint32_t background)
 {
@@ -543,7 +531,7 @@ bool Bitmap::encodeBorrowed(const BufferedImage& image, bool keepAlpha, bool kee
         m_rowMode = RowMode::kFlatten;
     if (bitCount() <= 8) {
         // The palette is made from the picture as it shows over the background.
-        if (image.hasAlpha() || anyBelowOpaque(image)) {
+        if (image.hasAlpha() || image.anyBelowOpaque()) {
             m_prepared = flattened(image, background);
             if (!m_prepared) {
                 m_lastFault = Fault::kOutOfMemory;

@@ -51,18 +51,6 @@ bool isWritableDepth(int32_t bitCount)
     }
 }
 
-bool anyBelowOpaque(const BufferedImage& image)
-{
-    for (int32_t y = 0; y < image.height(); ++y) {
-        const uint32_t* line = image.row(y);
-        for (int32_t x = 0; x < image.width(); ++x) {
-            if (line[x] < kOpaque)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Alpha cut for a depth that only has a mask: nearly transparent pixels
 // become transparent black (black, so that the colour the mask lets through
 // changes nothing on the screen), every other pixel opaque.
@@ -309,7 +297,7 @@ bool IconImage::decodePng(ByteStream& data, uint64_t maxPixels)
                     line[x] |= kOpaque;
             }
         } else {
-            image->setHasAlpha(anyBelowOpaque(*image));
+            image->setHasAlpha(image->anyBelowOpaque());
         }
         if (!holdPicture(image.take(), nullptr))
             return false;
@@ -377,7 +365,7 @@ BufferedImage* IconImage::toImage(int32_t, BufferedImage* destination)
         const BufferedImage& kept = m_picture ? *m_picture : *m_borrowed;
         BufferedImage* copy = kept.copyTo(destination);
         if (copy)
-            copy->setHasAlpha(anyBelowOpaque(*copy));
+            copy->setHasAlpha(copy->anyBelowOpaque());
         return copy;
     }
     if (!m_colorPixels || width() <= 0 || height() <= 0)
@@ -498,7 +486,7 @@ bool IconImage::encodeImage(const BufferedImage& image, int32_t bitCountValue, b
         prepared.hold(thresholded(image));
     else if (image.hasAlpha() && !keepTransparency)
         prepared.hold(flattened(image, background));
-    else if (!image.hasAlpha() && anyBelowOpaque(image))
+    else if (!image.hasAlpha() && image.anyBelowOpaque())
         prepared.hold(madeOpaque(image));
     else
         copied = false;

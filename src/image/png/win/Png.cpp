@@ -218,18 +218,6 @@ bool runDecode(DecodeJob& job)
     return true;
 }
 
-bool anyBelowOpaque(const BufferedImage& image)
-{
-    for (int32_t y = 0; y < image.height(); ++y) {
-        const uint32_t* row = image.row(y);
-        for (int32_t x = 0; x < image.width(); ++x) {
-            if (row[x] < 0xFF000000u)
-                return true;
-        }
-    }
-    return false;
-}
-
 // IHDR and the kept chunks; returns through the jump buffer on a library error.
 bool writeHead(EncodeJob& job)
 {
@@ -411,7 +399,7 @@ BufferedImage* Png::toImage(int32_t, BufferedImage* destination)
         std::memcpy(image->row(y), m_storage->row(y), size_t(w) * 4);
     // Alpha is the file's own, even when it is 0 everywhere: unlike a DIB's
     // fourth byte, a PNG's alpha is never unused.
-    image->setHasAlpha(anyBelowOpaque(*image));
+    image->setHasAlpha(image->anyBelowOpaque());
     return image;
 }
 
@@ -463,7 +451,7 @@ bool Png::decode(s::io::IInputStream& in)
         m_picture = nullptr;
     }
     if (m_picture)
-        m_picture->setHasAlpha(anyBelowOpaque(*m_picture));
+        m_picture->setHasAlpha(m_picture->anyBelowOpaque());
     return decoded;
 }
 
