@@ -13,4 +13,10 @@ if ! grep -q "^\"Graphics\"=\"$1\"" "$WINEPREFIX/user.reg" 2>/dev/null; then
   [ "$1" != x11 ] || q wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
   q wineserver -w                             # the desktop reads the key when it starts
 fi
+# A crashing test program must end with its backtrace on stderr: Wine's crash dialog would
+# wait, unseen, until the test's time-out.
+if ! grep -q '^"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  q wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+  q wineserver -w
+fi
 q wineserver -p; q wine wineboot             # persistent server, services started now

@@ -223,7 +223,7 @@ const char16_t* MappedData::getString(std::u16string_view key, std::u16string_vi
     // characters up to the first NUL.
     // Each thread keeps the text it was given: another window's thread may
     // read from the same store meanwhile.
-    thread_local std::u16string text;
+    std::u16string& text = m_textOfThread[std::this_thread::get_id()];
     text.clear();
     for (size_t i = 0; i + 1 < m_readBuffer.size(); i += 2) {
         const auto unit = static_cast<char16_t>(m_readBuffer[i] | m_readBuffer[i + 1] << 8);

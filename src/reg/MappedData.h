@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "map/IMappedData.h"
@@ -16,7 +18,7 @@ namespace s::reg {
 // getters take a 4-byte value, the 64-bit and double getters an 8-byte one,
 // and any other size gives the fallback. String getters take REG_SZ and
 // REG_EXPAND_SZ values; the text stays valid until the same thread's next
-// getString.
+// getString on this store.
 //
 // Every top-level window writes its settings from its own thread, so each
 // access holds the store's lock for as long as it uses the cached key: two
@@ -96,6 +98,9 @@ private:
     IRegDir* m_currentKey = nullptr;  // owned
     bool m_autoSave = false;
     s::thread::ObjLocker m_lock;      // guards the cached key and the buffers
+    // The text getString last gave each thread (not thread-local storage: the
+    // MinGW runtime may free a thread's storage before its destructors run).
+    std::map<std::thread::id, std::u16string> m_textOfThread;
     std::vector<uint8_t> m_readBuffer;
 };
 

@@ -252,9 +252,11 @@ const char16_t* MappedData::getString(std::u16string_view key, std::u16string_vi
         return fallback;
     // Each thread keeps the text it was given: another window's thread may
     // read from the same store meanwhile.
-    thread_local s::str::strbuffer::StrBuffer text;
-    node->getString(text, name, u"", false);
-    return text.text();
+    std::unique_ptr<s::str::strbuffer::StrBuffer>& text = m_textOfThread[std::this_thread::get_id()];
+    if (!text)
+        text = std::make_unique<s::str::strbuffer::StrBuffer>();
+    node->getString(*text, name, u"", false);
+    return text->text();
 }
 
 s::col::_array::ArrayU08* MappedData::getBytes(std::u16string_view key, std::u16string_view name,

@@ -1,5 +1,8 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "map/IMappedData.h"
 #include "str/strbuffer/StrBuffer.h"
@@ -21,7 +24,8 @@ class Node;
 //
 // Every top-level window writes its settings from its own thread, so each
 // access holds the store's lock while it uses the cached element; the text
-// getString returns stays valid until the same thread's next getString.
+// getString returns stays valid until the same thread's next getString on
+// this store.
 class MappedData : public s::map::IMappedData, public s::thread::PooledBy<MappedData> {
 public:
     static constexpr const char16_t* kRootName = u"savedata";
@@ -101,6 +105,10 @@ private:
     Node* m_currentNode = nullptr;  // inside m_root's tree, not owned
     bool m_autoSave = false;
     s::thread::ObjLocker m_lock;  // guards the tree, the cached element and the file
+    // The text getString last gave each thread. Kept here rather than in
+    // thread-local storage: the MinGW runtime may free a thread's storage
+    // before it runs the destructors of what lives there.
+    std::map<std::thread::id, std::unique_ptr<s::str::strbuffer::StrBuffer>> m_textOfThread;
 };
 
 }  // namespace s::xml
