@@ -397,6 +397,8 @@ const DecodedCase kDecoded[] = {
     {"pal8oversizepal.bmp", Reference::kSameAs, 0, "pal8.bmp", 0xb6a8550b3d91a208, Fault::kNone},
     {"pal8rle.bmp", Reference::kImageMagick, 0, nullptr, 0xb6a8550b3d91a208, Fault::kNone},
     {"pal8rletrns.bmp", Reference::kImageMagick, 0, nullptr, 0xc2ab97b9607d7354, Fault::kNone},
+    // ImageMagick's RLE8 at an odd width: each row's runs cover its padding too.
+    {"odd-width-rle8.bmp", Reference::kSameAs, 0, "odd-width-raw8.bmp", 0x94de9a9ba80e42df, Fault::kNone},
     {"pal8topdown.bmp", Reference::kImageMagick, 0, nullptr, 0xb6a8550b3d91a208, Fault::kNone},
     {"pal8v5.bmp", Reference::kImageMagick, 0, nullptr, 0xb6a8550b3d91a208, Fault::kNone},
     {"pal8w125.bmp", Reference::kImageMagick, 0, nullptr, 0xb88da87005d4fd97, Fault::kNone},
@@ -811,6 +813,18 @@ TEST(BmpRead, RunLengthDataExpandsIntoRows)
          {7, 7, 0, 0, 0, 0, 0, 0}},
         {"ends inside a literal group", rle(8, 4, 1, {0x00, 0x04, 0x05, 0x06}), Fault::kTruncatedPixels,
          {5, 6, 0, 0}},
+        // Past the row's end, pixels are dropped as Windows draws them; nothing wraps.
+        {"run past the row's end", rle(8, 2, 2, {0x03, 0x07, 0x00, 0x00, 0x02, 0x05, 0x00, 0x01}), Fault::kNone,
+         {7, 7, 0, 0, 5, 5, 0, 0}},
+        {"literals past the row's end",
+         rle(8, 2, 2, {0x00, 0x03, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00, 0x02, 0x05, 0x00, 0x01}), Fault::kNone,
+         {1, 2, 0, 0, 5, 5, 0, 0}},
+        {"RLE4 run past the row's end", rle(4, 3, 1, {0x04, 0x11, 0x00, 0x01}), Fault::kNone, {0x11, 0x10, 0, 0}},
+        {"delta past the right edge drops the row's later pixels",
+         rle(8, 2, 2, {0x00, 0x02, 0x03, 0x00, 0x01, 0x09, 0x00, 0x00, 0x02, 0x05, 0x00, 0x01}), Fault::kNone,
+         {0, 0, 0, 0, 5, 5, 0, 0}},
+        {"many long runs on one row", rle(8, 2, 1, std::vector<uint8_t>(4000, 0xFF)), Fault::kTruncatedPixels,
+         {0xFF, 0xFF, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -893,10 +907,6 @@ TEST(BmpRead, MalformedFilesFailCleanly)
         {"pixel offset inside the headers", with(tiny24(), [](F f) { f.pixelOffset = 20; }).bytes(),
          Fault::kPixelOffsetOutOfRange},
         {"pixel offset at the end", with(tiny24(), [](F f) { f.pixelOffset = 70; }).bytes(), Fault::kNoPixelData},
-        {"RLE run past the row", rle(8, 2, 2, {0x03, 0x07}).bytes(), Fault::kRleRunPastRow},
-        {"RLE literals past the row", rle(8, 2, 2, {0x00, 0x03, 0x01, 0x02, 0x03, 0x00}).bytes(), Fault::kRleRunPastRow},
-        {"RLE4 run past the row", rle(4, 3, 1, {0x04, 0x11}).bytes(), Fault::kRleRunPastRow},
-        {"RLE delta past the right edge", rle(8, 2, 2, {0x00, 0x02, 0x03, 0x00}).bytes(), Fault::kRleRunPastRow},
         {"RLE delta past the top", rle(8, 2, 2, {0x00, 0x02, 0x00, 0x03}).bytes(), Fault::kRleRunPastPicture},
         {"RLE run above the last row", rle(8, 2, 1, {0x02, 0x07, 0x00, 0x00, 0x01, 0x07}).bytes(),
          Fault::kRleRunPastPicture},

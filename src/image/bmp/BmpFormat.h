@@ -70,7 +70,6 @@ enum class Fault : uint8_t {
     kPixelOffsetOutOfRange, // inside the headers or past the end of the file
     kNoPixelData,
     kOutOfMemory,
-    kRleRunPastRow,
     kRleRunPastPicture,
     // Not a failure: the picture is there but the file ended early, and the
     // rows or pixels it did not hold are zero. Comes with a true result.

@@ -314,7 +314,9 @@ private:
     bool repeat(uint32_t count, uint8_t value, Fault& fault);
     bool absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault);
     bool delta(io::ByteReader& r, bool& truncated, Fault& fault);
-    bool room(uint32_t count, Fault& fault) const;
+    bool room(Fault& fault) const;
+    uint32_t inRow(uint32_t count) const;
+    void advance(uint32_t count);
     void put(uint32_t x, uint8_t index);
 
     uint8_t* m_bits;  // not owned
@@ -326,13 +328,27 @@ private:
     uint32_t m_y = 0;
 };
 
-// Runs and literal groups must stay inside the row they start in: a run that
-// wraps or goes past the top row is damage, not a picture.
-bool RleExpander::room(uint32_t count, Fault& fault) const
+// Pixels a run or literal group puts past the row's end are dropped, as
+// Windows draws such a file: writers that encode each row's padding bytes as
+// part of the row (common at odd widths) give runs that end past the width.
+// Nothing wraps to the next row. Codes above the top row are damage.
+bool RleExpander::room(Fault& fault) const
 {
     if (m_y >= m_height) return fail(fault, Fault::kRleRunPastPicture);
-    if (count > m_width - m_x) return fail(fault, Fault::kRleRunPastRow);
     return true;
+}
+
+// How many of `count` pixels from the current position land inside the row.
+uint32_t RleExpander::inRow(uint32_t count) const
+{
+    return count < m_width - m_x ? count : m_width - m_x;
+}
+
+// Moves along the row; a position past the end is the same as the end, which
+// keeps the column bounded however many codes a hostile row holds.
+void RleExpander::advance(uint32_t count)
+{
+    m_x += inRow(count);
 }
 
 void RleExpander::put(uint32_t x, uint8_t index)
@@ -348,28 +364,30 @@ void RleExpander::put(uint32_t x, uint8_t index)
 
 bool RleExpander::repeat(uint32_t count, uint8_t value, Fault& fault)
 {
-    if (!room(count, fault)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
+    if (!room(fault)) return false;
+    const uint32_t kept = inRow(count);
+    for (uint32_t i = 0; i < kept; ++i) {
         // Four-bit runs alternate the byte's two nibbles.
         const uint8_t index = !m_fourBits ? value : (i & 1) ? (value & 0x0F) : (value >> 4);
         put(m_x + i, index);
     }
-    m_x += count;
+    advance(count);
     return true;
 }
 
 bool RleExpander::absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault)
 {
-    if (!room(count, fault)) return false;
+    if (!room(fault)) return false;
     const size_t bytes = m_fourBits ? (size_t(count) + 1) / 2 : count;
     const size_t have = bytes < r.remaining() ? bytes : r.remaining();
     const uint8_t* src = r.view(have);
     const uint32_t pixels = m_fourBits ? (have * 2 < count ? uint32_t(have * 2) : count) : uint32_t(have);
-    for (uint32_t i = 0; i < pixels; ++i) {
+    const uint32_t kept = inRow(pixels);
+    for (uint32_t i = 0; i < kept; ++i) {
         const uint8_t index = !m_fourBits ? src[i] : (i & 1) ? (src[i >> 1] & 0x0F) : (src[i >> 1] >> 4);
         put(m_x + i, index);
     }
-    m_x += pixels;
+    advance(pixels);
     if (have < bytes) {
         truncated = true;
         return true;
@@ -388,8 +406,7 @@ bool RleExpander::delta(io::ByteReader& r, bool& truncated, Fault& fault)
     }
     const uint32_t dx = r.u8(), dy = r.u8();
     if (dy > m_height - m_y) return fail(fault, Fault::kRleRunPastPicture);
-    if (dx > m_width - m_x) return fail(fault, Fault::kRleRunPastRow);
-    m_x += dx;
+    advance(dx);
     m_y += dy;
     return true;
 }
