@@ -317,7 +317,7 @@ private:
     bool room(Fault& fault) const;
     uint32_t inRow(uint32_t count) const;
     void advance(uint32_t count);
-    void put(uint32_t x, uint8_t index);
+    void putNibble(uint32_t x, uint8_t index);
 
     uint8_t* m_bits;  // not owned
     size_t m_stride;
@@ -351,14 +351,9 @@ void RleExpander::advance(uint32_t count)
     m_x += inRow(count);
 }
 
-void RleExpander::put(uint32_t x, uint8_t index)
+void RleExpander::putNibble(uint32_t x, uint8_t index)
 {
-    uint8_t* row = m_bits + size_t(m_y) * m_stride;
-    if (!m_fourBits) {
-        row[x] = index;
-        return;
-    }
-    uint8_t& b = row[x >> 1];
+    uint8_t& b = m_bits[size_t(m_y) * m_stride + (x >> 1)];
     b = (x & 1) ? uint8_t((b & 0xF0) | (index & 0x0F)) : uint8_t((b & 0x0F) | (index << 4));
 }
 
@@ -366,10 +361,11 @@ bool RleExpander::repeat(uint32_t count, uint8_t value, Fault& fault)
 {
     if (!room(fault)) return false;
     const uint32_t kept = inRow(count);
-    for (uint32_t i = 0; i < kept; ++i) {
+    if (!m_fourBits) {
+        std::memset(m_bits + size_t(m_y) * m_stride + m_x, value, kept);
+    } else {
         // Four-bit runs alternate the byte's two nibbles.
-        const uint8_t index = !m_fourBits ? value : (i & 1) ? (value & 0x0F) : (value >> 4);
-        put(m_x + i, index);
+        for (uint32_t i = 0; i < kept; ++i) putNibble(m_x + i, (i & 1) ? (value & 0x0F) : (value >> 4));
     }
     advance(count);
     return true;
@@ -383,9 +379,10 @@ bool RleExpander::absolute(io::ByteReader& r, uint32_t count, bool& truncated, F
     const uint8_t* src = r.view(have);
     const uint32_t pixels = m_fourBits ? (have * 2 < count ? uint32_t(have * 2) : count) : uint32_t(have);
     const uint32_t kept = inRow(pixels);
-    for (uint32_t i = 0; i < kept; ++i) {
-        const uint8_t index = !m_fourBits ? src[i] : (i & 1) ? (src[i >> 1] & 0x0F) : (src[i >> 1] >> 4);
-        put(m_x + i, index);
+    if (!m_fourBits) {
+        if (kept > 0) std::memcpy(m_bits + size_t(m_y) * m_stride + m_x, src, kept);
+    } else {
+        for (uint32_t i = 0; i < kept; ++i) putNibble(m_x + i, (i & 1) ? (src[i >> 1] & 0x0F) : (src[i >> 1] >> 4));
     }
     advance(pixels);
     if (have < bytes) {

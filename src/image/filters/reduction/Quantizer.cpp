@@ -48,6 +48,10 @@ void storeIndex(uint8_t* destinationRow, int i, uint32_t index, int bitDepth) {
     }
 }
 
+constexpr uint32_t kLeafCacheSize = 1u << 14;
+
+uint32_t leafCacheSlot(uint32_t color) { return (color * 0x9E3779B1u) >> (32 - 14); }
+
 int clampColors(int maxColors) { return std::clamp(maxColors, 1, Quantizer::kPaletteSize); }
 
 }  // namespace
@@ -64,6 +68,13 @@ struct Quantizer::Node {
     uint64_t alphaSum;
     Node* children[kChildCount];
     Node* nextReducible;  // also links the free list
+    uint64_t serial;      // unique while the node is in the tree; 0 when free
+};
+
+struct Quantizer::CachedLeaf {
+    uint32_t color = 0;  // 0x00RRGGBB
+    uint64_t serial = 0; // the leaf's serial when it was cached; 0: empty
+    Node* leaf = nullptr;
 };
 
 struct Quantizer::NodeBlock {
@@ -124,19 +135,44 @@ bool Quantizer::countPixels(const uint32_t* topRow, int width, int height,
 }
 
 void Quantizer::insert(uint32_t red, uint32_t green, uint32_t blue) {
+    if (!m_leafCache) {
+        m_leafCache.reset(new (std::nothrow) CachedLeaf[kLeafCacheSize]);
+        if (!m_leafCache) {
+            count(insertWalk(red, green, blue), red, green, blue);
+            return;
+        }
+    }
+    const uint32_t color = red << 16 | green << 8 | blue;
+    CachedLeaf& slot = m_leafCache[leafCacheSlot(color)];
+    // Entries from before the arena was last freed are never followed. A
+    // node that still has its serial has not been folded away, so no
+    // ancestor of it has either: the walk would end at it again.
+    if (slot.serial > m_serialFloor && slot.color == color && slot.leaf->serial == slot.serial) {
+        count(slot.leaf, red, green, blue);
+        return;
+    }
+    Node* leaf = insertWalk(red, green, blue);
+    count(leaf, red, green, blue);
+    slot.color = color;
+    slot.leaf = leaf;
+    slot.serial = leaf->serial;
+}
+
+Quantizer::Node* Quantizer::insertWalk(uint32_t red, uint32_t green, uint32_t blue) {
     Node** link = &m_root;
     for (int level = 0;; ++level) {
         if (*link == nullptr) *link = makeNode(level);
         Node* node = *link;
-        if (node->isLeaf) {
-            node->pixelCount += 1;
-            node->redSum += red;
-            node->greenSum += green;
-            node->blueSum += blue;
-            return;
-        }
+        if (node->isLeaf) return node;
         link = &node->children[childIndex(red, green, blue, level)];
     }
+}
+
+void Quantizer::count(Node* leaf, uint32_t red, uint32_t green, uint32_t blue) {
+    leaf->pixelCount += 1;
+    leaf->redSum += red;
+    leaf->greenSum += green;
+    leaf->blueSum += blue;
 }
 
 bool Quantizer::foldDeepestNode() {
@@ -177,6 +213,7 @@ Quantizer::Node* Quantizer::makeNode(int level) {
     --m_freeCount;
     ++m_nodeCount;
     *node = Node{};
+    node->serial = ++m_nextSerial;
     if (level == kLeafLevel) {
         node->isLeaf = 1;
         ++m_leafCount;
@@ -188,6 +225,7 @@ Quantizer::Node* Quantizer::makeNode(int level) {
 }
 
 void Quantizer::releaseNode(Node* node) {
+    node->serial = 0;
     pushFreeNode(node);
     --m_nodeCount;
 }
@@ -216,6 +254,8 @@ bool Quantizer::growArena() {
 }
 
 void Quantizer::freeArena() {
+    // Cached leaves point into the blocks: from now on none is trusted.
+    m_serialFloor = m_nextSerial;
     while (m_blocks != nullptr) {
         NodeBlock* next = m_blocks->next;
         delete m_blocks;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/IObject.h"
 #include "thread/PooledBy.h"
@@ -78,10 +79,13 @@ private:
     struct Node;
     struct NodeBlock;
     struct LeafColor;
+    struct CachedLeaf;
 
     bool countPixels(const uint32_t* topRow, int width, int height, std::ptrdiff_t stride,
                      uint32_t limit);
     void insert(uint32_t red, uint32_t green, uint32_t blue);
+    Node* insertWalk(uint32_t red, uint32_t green, uint32_t blue);
+    void count(Node* leaf, uint32_t red, uint32_t green, uint32_t blue);
     bool foldDeepestNode();
 
     Node* makeNode(int level);
@@ -116,6 +120,15 @@ private:
     int m_freeCount = 0;
     int m_nodeCount = 0;
     int m_nodeCapacity = 0;
+
+    // The leaf each recently seen colour was counted in, so that a colour
+    // seen again skips the walk down the tree. An entry holds while its
+    // node keeps the serial number it had: a fold releases the node and
+    // clears the number. Serials only grow, and those not above the floor
+    // were given before the arena was last freed. Made on the first count.
+    std::unique_ptr<CachedLeaf[]> m_leafCache;
+    uint64_t m_nextSerial = 0;
+    uint64_t m_serialFloor = 0;
 };
 
 }  // namespace s::image::filters::reduction
