@@ -52,6 +52,7 @@ void Icon::reset()
     m_fault = Fault::kNone;
     m_archiveFault = 0;
     m_entryFault = IconImage::Fault::kNone;
+    m_entryFailure = {};
 }
 
 void Icon::note(Fault fault)
@@ -145,8 +146,10 @@ void Icon::loadEntry(Archive& archive, int32_t index, uint64_t& budget)
     // The entry's bytes are not needed once its picture is made.
     record->dataStream().clear();
     if (image->imageCount() == 0) {
-        if (m_entryFault == IconImage::Fault::kNone)
+        if (m_entryFault == IconImage::Fault::kNone) {
             m_entryFault = image->lastFault();
+            m_entryFailure = image->failure();
+        }
         note(image->lastFault() == IconImage::Fault::kTooLarge ? Fault::kTooLarge : Fault::kBrokenEntry);
         return;
     }

@@ -88,6 +88,7 @@ private:
     Fault m_fault = Fault::kNone;
     uint8_t m_archiveFault = 0;
     IconImage::Fault m_entryFault = IconImage::Fault::kNone;
+    s::image::Failure m_entryFailure;  // the first broken entry's, told to the user
 };
 
 }  // namespace s::image::ico::win

@@ -31,7 +31,11 @@ s::image::Failure entryFailure(IconImage::Fault fault, s::image::bmp::Fault bmpF
 
 }  // namespace
 
-s::image::Failure IconImage::failure() const { return entryFailure(m_fault, m_bmpFault); }
+s::image::Failure IconImage::failure() const
+{
+    if (m_fault == Fault::kPngFailed && m_pngFailure.isFailure()) return m_pngFailure;
+    return entryFailure(m_fault, m_bmpFault);
+}
 
 s::image::Failure Icon::failure() const
 {
@@ -41,9 +45,8 @@ s::image::Failure Icon::failure() const
     case Fault::kTruncatedEntry: return {Kind::kCorrupt, "icon entry cut short"};
     case Fault::kDirectory: return {Kind::kCorrupt, "icon directory"};
     case Fault::kBrokenEntry: {
-        // The first broken entry's own fault says why.
-        const s::image::Failure entry = entryFailure(m_entryFault, s::image::bmp::Fault::kNone);
-        return entry.isFailure() ? entry : s::image::Failure(Kind::kCorrupt, "icon entry");
+        // The first broken entry's own failure says why.
+        return m_entryFailure.isFailure() ? m_entryFailure : s::image::Failure(Kind::kCorrupt, "icon entry");
     }
     case Fault::kNoEntries: return {Kind::kCorrupt, "icon without pictures"};
     case Fault::kTooLarge: return {Kind::kTooLarge, "icon pictures together"};

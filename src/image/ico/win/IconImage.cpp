@@ -135,6 +135,7 @@ void IconImage::reset()
     clearPicture();
     m_fault = Fault::kNone;
     m_bmpFault = bmp::Fault::kNone;
+    m_pngFailure = {};
 }
 
 void IconImage::releasePixelStore()
@@ -249,6 +250,7 @@ bool IconImage::decodeEntry(ByteStream& data, uint64_t maxPixels)
     clearPicture();
     m_fault = Fault::kNone;
     m_bmpFault = bmp::Fault::kNone;
+    m_pngFailure = {};
     data.rewind();
     const bool ok = startsWithPngSignature(data.data(), data.size()) ? decodePng(data, maxPixels)
                                                           : decodeClassic(data.data(), data.size(), maxPixels);
@@ -281,9 +283,11 @@ bool IconImage::decodePng(ByteStream& data, uint64_t maxPixels)
             set->clear();
         }
     }
-    png.clear();
-    if (!image || image->width() <= 0 || image->height() <= 0)
+    if (!image || image->width() <= 0 || image->height() <= 0) {
+        m_pngFailure = png->failure();
         return fail(Fault::kPngFailed);
+    }
+    png.clear();
     if (uint64_t(image->width()) * uint64_t(image->height()) > maxPixels)
         return fail(Fault::kTooLarge);
     if (keepsPicture(image->width(), image->height(), 32)) {

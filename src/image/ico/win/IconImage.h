@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "image/Failure.h"
 #include "image/bmp/BmpFormat.h"
 #include "image/ico/IIconImage.h"
 #include "thread/PooledBy.h"
@@ -140,6 +141,9 @@ private:
     bool m_fromPng = false;
     Fault m_fault = Fault::kNone;
     s::image::bmp::Fault m_bmpFault = s::image::bmp::Fault::kNone;
+    // Why the PNG codec refused an entry, which says more than "corrupt"
+    // (a chunk that claims too much, a kind it does not read).
+    s::image::Failure m_pngFailure;
 };
 
 }  // namespace s::image::ico::win
