@@ -61,5 +61,6 @@ if ! grep -q '^"Graphics"="x11"' "$WINEPREFIX/user.reg" 2>/dev/null; then
   q wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f || true
   q wineserver -w                       # the desktop reads the key when it starts
 fi
+sh "$ROOT/tools/wine-symbol-font.sh"    # caption buttons as symbols, not letters
 echo "run.sh: starting Pellory (Wine output goes to $CACHE/run.log)" >&2
 exec wine "$WIN/Pellory.exe" </dev/null >"$CACHE/run.log" 2>&1

@@ -19,4 +19,8 @@ if ! grep -q '^"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" 2>/dev/n
   q wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   q wineserver -w
 fi
+# The caption buttons Wine draws for a window frame are characters of the Marlett symbol
+# font; a prefix without it shows them as the letters "0", "1" and "r". Wine's own copy
+# comes with the fonts-wine package.
+sh "$(dirname "$0")/wine-symbol-font.sh"
 q wineserver -p; q wine wineboot             # persistent server, services started now
