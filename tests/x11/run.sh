@@ -7,6 +7,8 @@
 #
 # The Wine prefix is ~/.cache/pellory-wine/x11-prefix (PELLORY_X11_PREFIX to choose
 # another), a copy of the Windows tests' prefix made on first use. Needs Xvfb and xdotool.
+# The tray case reads the notification area with tray-probe.exe, built beside the program
+# (PELLORY_TRAY_PROBE to name another).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 EXE=${1:-$ROOT/build/windows/Pellory.exe}
@@ -30,6 +32,7 @@ T0=$SECONDS
 
 cleanup() {
   [[ -n $PID ]] && kill "$PID" 2>/dev/null
+  [[ -n $TRAY_SET ]] && tray_desktop_off
   x11_down
 }
 trap cleanup EXIT
@@ -177,6 +180,145 @@ case_middle_click() {
   [[ $width == 250 ]] || fail "stored width '$width' after the middle click, not 250"
 }
 
+# The notification area: Wine draws one only on a virtual desktop with its shell on. While
+# this case runs, every program started in the prefix lands on that desktop (the default
+# desktop named in the registry); the settings go again when the case ends, with the
+# program's settings key, whose "OnMClick" is set to "Iconize" before the start.
+TRAY_DESKTOP=pellory-tray
+TRAY_PROBE=${PELLORY_TRAY_PROBE:-$(dirname "$EXE")/tray-probe.exe}
+TRAY_SET=
+TRAY_NEW_KEY=
+
+# reg_import: the registry file on standard input, imported into the prefix.
+reg_import() {
+  local file rc
+  file=$(mktemp --suffix=.reg)
+  cat >"$file"
+  x11_q wine reg import "Z:$file"
+  rc=$?
+  rm -f "$file"
+  return $rc
+}
+
+tray_desktop_on() {
+  TRAY_SET=1
+  # A prefix without Wine's explorer settings gets none back: the key goes whole at the end.
+  # Only this case writes that key, so the registry file shows it as it was before.
+  TRAY_NEW_KEY=1
+  grep -q '^\[Software\\\\Wine\\\\Explorer[]\\]' "$WINEPREFIX/user.reg" 2>/dev/null && TRAY_NEW_KEY=
+  reg_import <<EOF
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="$TRAY_DESKTOP"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"$TRAY_DESKTOP"="800x600"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops\\$TRAY_DESKTOP]
+"EnableShell"=dword:00000001
+
+[-${KEY/HKCU/HKEY_CURRENT_USER}]
+
+[${VIEW_KEY/HKCU/HKEY_CURRENT_USER}]
+"OnMClick"="Iconize"
+EOF
+}
+
+tray_desktop_off() {
+  local explorer='HKEY_CURRENT_USER\Software\Wine\Explorer' settings
+  if [[ -n $TRAY_NEW_KEY ]]; then
+    settings="[-$explorer]"
+  else
+    settings=$(cat <<EOF
+[$explorer]
+"Desktop"=-
+
+[$explorer\Desktops]
+"$TRAY_DESKTOP"=-
+
+[-$explorer\Desktops\\$TRAY_DESKTOP]
+EOF
+)
+  fi
+  reg_import <<EOF && TRAY_SET=
+Windows Registry Editor Version 5.00
+
+$settings
+
+[-${KEY/HKCU/HKEY_CURRENT_USER}]
+EOF
+}
+
+# shown [WINDOW]: whether the X window is mapped and viewable; sets X, Y, WIDTH, HEIGHT from
+# its absolute place (xdotool counts a window inside the virtual desktop's window twice).
+shown() {
+  local info
+  info=$(xwininfo -id "${1:-$WIN}" 2>/dev/null) || return 1
+  X=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  WIDTH=$(awk '$1 == "Width:" { print $2 }' <<<"$info")
+  HEIGHT=$(awk '$1 == "Height:" { print $2 }' <<<"$info")
+  grep -q 'Map State: IsViewable' <<<"$info"
+}
+
+# tray_icon TIP: the icon whose tip is exactly TIP in the notification area; sets IX, IY, IW,
+# IH. Fails when there is none.
+tray_icon() {
+  local left top width height tip
+  while read -r left top width height tip; do
+    tip=${tip%$'\r'}
+    if [[ $tip == "$1" ]]; then
+      IX=$left IY=$top IW=$width IH=$height
+      return 0
+    fi
+  done < <(wine "$TRAY_PROBE" "$TRAY_DESKTOP" </dev/null 2>/dev/null 9>&-)
+  return 1
+}
+
+# colours LEFT TOP WIDTH HEIGHT: how many colours the screen shows in that box.
+colours() {
+  import -display "$DISPLAY" -window root -crop "$3x$4+$1+$2" +repage png:- 2>/dev/null |
+    identify -format '%k' - 2>/dev/null
+}
+
+case_tray() {
+  [[ -f $TRAY_PROBE ]] || fail "no $TRAY_PROBE (PELLORY_TRAY_PROBE names another)" || return
+  tray_desktop_on || fail "the settings of the tray desktop could not be written" || return
+  local x0 y0 w0 h0 title IX IY IW IH last= now=
+  wine "$EXE" x11-test </dev/null >/dev/null 2>&1 9>&- &
+  PID=$!
+  x11_wait 30 eval 'WIN=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -n1); [[ -n $WIN ]]' ||
+    fail "no window titled 'Vosk Pellory v...' on the tray desktop within 30 s" || return
+  for _ in $(seq 50); do
+    shown && now="$X $Y $WIDTH $HEIGHT"
+    [[ $now == "$last" ]] && break
+    last=$now
+    sleep 0.1
+  done
+  x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
+  title=$(xdotool getwindowname "$WIN")
+  if tray_icon "$title"; then
+    fail "an icon with the tip '$title' before the middle click"
+    return
+  fi
+
+  xdotool mousemove $((x0 + w0 / 2)) $((y0 + h0 / 2)) click 2
+  x11_wait 10 eval '! shown' || fail "the window still shows 10 s after the middle click" || return
+  alive || fail "the program ended on the middle click" || return
+  x11_wait 10 tray_icon "$title" ||
+    fail "no icon with the tip '$title' in the notification area after the middle click" || return
+  # The place of an icon is the task bar's plain background until the icon is drawn there.
+  x11_wait 5 eval '(($(colours "$IX" "$IY" "$IW" "$IH") > 1))' ||
+    fail "the icon's place in the notification area is blank" || return
+
+  xdotool mousemove $((IX + IW / 2)) $((IY + IH / 2)) click 1
+  x11_wait 10 shown || fail "the window is still hidden 10 s after a click on its icon" || return
+  x11_wait 5 eval 'shown && [[ "$X $Y $WIDTH $HEIGHT" == "$x0 $y0 $w0 $h0" ]]' ||
+    fail "the window came back at $X,$Y ${WIDTH}x$HEIGHT, it was at $x0,$y0 ${w0}x$h0" || return
+  x11_wait 10 eval '! tray_icon "$title"' || fail "the icon stayed after the window came back"
+}
+
 # --- Run -----------------------------------------------------------------------------------
 
 if ! x11_up "${PELLORY_X11_PREFIX:-$HOME/.cache/pellory-wine/x11-prefix}"; then
@@ -201,6 +343,9 @@ run_case view_menu
 run_case right_click
 run_case drag
 run_case middle_click
+# Last: it leaves a virtual desktop behind in the prefix's running session.
+run_case tray
+tray_desktop_off || { echo "FAIL  the settings of the tray desktop could not be removed"; FAILED=1; }
 
 echo "x11: $((SECONDS - T0)) s"
 exit $FAILED
