@@ -262,17 +262,23 @@ shown() {
   grep -q 'Map State: IsViewable' <<<"$info"
 }
 
+# tray_icons: the probe's lines for the tray desktop; fails while it has no task bar.
+tray_icons() {
+  wine "$TRAY_PROBE" "$TRAY_DESKTOP" </dev/null 2>/dev/null 9>&-
+}
+
 # tray_icon TIP: the icon whose tip is exactly TIP in the notification area; sets IX, IY, IW,
 # IH. Fails when there is none.
 tray_icon() {
-  local left top width height tip
+  local icons left top width height tip
+  icons=$(tray_icons) || return 1
   while read -r left top width height tip; do
     tip=${tip%$'\r'}
     if [[ $tip == "$1" ]]; then
       IX=$left IY=$top IW=$width IH=$height
       return 0
     fi
-  done < <(wine "$TRAY_PROBE" "$TRAY_DESKTOP" </dev/null 2>/dev/null 9>&-)
+  done <<<"$icons"
   return 1
 }
 
@@ -285,7 +291,7 @@ colours() {
 case_tray() {
   [[ -f $TRAY_PROBE ]] || fail "no $TRAY_PROBE (PELLORY_TRAY_PROBE names another)" || return
   tray_desktop_on || fail "the settings of the tray desktop could not be written" || return
-  local x0 y0 w0 h0 title IX IY IW IH last= now=
+  local x0 y0 w0 h0 title IX IY IW IH last= now= way second
   wine "$EXE" x11-test </dev/null >/dev/null 2>&1 9>&- &
   PID=$!
   x11_wait 30 eval 'WIN=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -n1); [[ -n $WIN ]]' ||
@@ -298,25 +304,40 @@ case_tray() {
   done
   x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
   title=$(xdotool getwindowname "$WIN")
+  # The desktop's explorer makes its task bar after the desktop itself, so the program may
+  # be up first; an icon added before the task bar exists is lost.
+  x11_wait 30 eval 'tray_icons >/dev/null' || fail "no task bar on the tray desktop within 30 s" || return
   if tray_icon "$title"; then
     fail "an icon with the tip '$title' before the middle click"
     return
   fi
 
-  xdotool mousemove $((x0 + w0 / 2)) $((y0 + h0 / 2)) click 2
-  x11_wait 10 eval '! shown' || fail "the window still shows 10 s after the middle click" || return
-  alive || fail "the program ended on the middle click" || return
-  x11_wait 10 tray_icon "$title" ||
-    fail "no icon with the tip '$title' in the notification area after the middle click" || return
-  # The place of an icon is the task bar's plain background until the icon is drawn there.
-  x11_wait 5 eval '(($(colours "$IX" "$IY" "$IW" "$IH") > 1))' ||
-    fail "the icon's place in the notification area is blank" || return
+  # Hidden by the middle click, back by a click on the icon, then again by a second start.
+  for way in 'a click on the icon' 'a second start'; do
+    xdotool mousemove $((x0 + w0 / 2)) $((y0 + h0 / 2)) click 2
+    x11_wait 10 eval '! shown' ||
+      fail "the window still shows 10 s after the middle click (before $way), at $X,$Y" || return
+    alive || fail "the program ended on the middle click" || return
+    x11_wait 10 tray_icon "$title" ||
+      fail "no icon with the tip '$title' in the notification area after the middle click" || return
+    # The place of an icon is the task bar's plain background until the icon is drawn there.
+    x11_wait 5 eval '(($(colours "$IX" "$IY" "$IW" "$IH") > 1))' ||
+      fail "the icon's place in the notification area is blank" || return
 
-  xdotool mousemove $((IX + IW / 2)) $((IY + IH / 2)) click 1
-  x11_wait 10 shown || fail "the window is still hidden 10 s after a click on its icon" || return
-  x11_wait 5 eval 'shown && [[ "$X $Y $WIDTH $HEIGHT" == "$x0 $y0 $w0 $h0" ]]' ||
-    fail "the window came back at $X,$Y ${WIDTH}x$HEIGHT, it was at $x0,$y0 ${w0}x$h0" || return
-  x11_wait 10 eval '! tray_icon "$title"' || fail "the icon stayed after the window came back"
+    if [[ $way == 'a click on the icon' ]]; then
+      xdotool mousemove $((IX + IW / 2)) $((IY + IH / 2)) click 1
+    else
+      wine "$EXE" x11-test </dev/null >/dev/null 2>&1 9>&- &
+      second=$!
+      x11_wait 15 eval '! kill -0 $second 2>/dev/null' ||
+        { kill "$second" 2>/dev/null; fail "the second start still runs after 15 s"; } || return
+      wait "$second"
+    fi
+    x11_wait 10 shown || fail "the window is still hidden 10 s after $way" || return
+    x11_wait 5 eval 'shown && [[ "$X $Y $WIDTH $HEIGHT" == "$x0 $y0 $w0 $h0" ]]' ||
+      fail "after $way the window is at $X,$Y ${WIDTH}x$HEIGHT, it was at $x0,$y0 ${w0}x$h0" || return
+    x11_wait 10 eval '! tray_icon "$title"' || fail "the icon stayed after $way" || return
+  done
 }
 
 # --- Run -----------------------------------------------------------------------------------
