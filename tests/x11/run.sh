@@ -305,7 +305,7 @@ case_tray() {
   x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
   title=$(xdotool getwindowname "$WIN")
   # The desktop's explorer makes its task bar after the desktop itself, so the program may
-  # be up first; an icon added before the task bar exists is lost.
+  # be up first; an icon has nowhere to go before the task bar is there.
   x11_wait 30 eval 'tray_icons >/dev/null' || fail "no task bar on the tray desktop within 30 s" || return
   if tray_icon "$title"; then
     fail "an icon with the tip '$title' before the middle click"
@@ -366,7 +366,10 @@ run_case drag
 run_case middle_click
 # Last: it leaves a virtual desktop behind in the prefix's running session.
 run_case tray
-tray_desktop_off || { echo "FAIL  the settings of the tray desktop could not be removed"; FAILED=1; }
+if [[ -n $TRAY_SET ]] && ! tray_desktop_off; then
+  echo "FAIL  the settings of the tray desktop could not be removed"
+  FAILED=1
+fi
 
 echo "x11: $((SECONDS - T0)) s"
 exit $FAILED
