@@ -97,6 +97,8 @@ TEST(OutputFolder, UsableOnlyWhenWritable)
     const std::u16string nowhere = folder.file(u"no") + PathWin::kSeparator + u"such" + PathWin::kSeparator + u"a.png";
     EXPECT_FALSE(s::image::gui::dialogs::pellory::checkOutputFolder(nowhere, &message));
     EXPECT_EQ(std::u16string(s::image::gui::dialogs::pellory::kOutputFolderMessage) + u"\r\n\"" + folder.file(u"no") + PathWin::kSeparator + u"such\"", message);
+    // The check writes a probe file to be sure, and leaves nothing behind.
+    EXPECT_EQ(folder.names(), std::vector<std::u16string>{u"a.png"});
 }
 
 TEST(ConversionTask, PassesOverWhatIsNotAnImageFile)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -1045,6 +1046,24 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
     EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"a (SH +80%).bmp", u"a.bmp", u"b (SH +80%).bmp",
                                                            u"b.bmp", u"late.bmp"}));
     EXPECT_TRUE(messages().empty());
+}
+
+// A folder on read-only media passes an access test under Windows; the check
+// must still find that nothing can be written there and say so, instead of
+// letting every output fail and ending with "Done!". The folder is a
+// read-only mount made by tests/tools/read-only-mount-test.sh, which runs
+// this case with the mount's path in PELLORY_READ_ONLY_FOLDER.
+TEST_F(MainDialogWindow, AFolderOnReadOnlyMediaShowsTheMessage)
+{
+    const char* mounted = std::getenv("PELLORY_READ_ONLY_FOLDER");
+    if (mounted == nullptr || *mounted == 0)
+        GTEST_SKIP() << "no read-only mount given (tests/tools/read-only-mount-test.sh runs this case)";
+    const std::u16string folder(mounted, mounted + std::strlen(mounted));
+    drop({wide(folder + u"\\a.bmp")});
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], std::u16string(s::image::gui::dialogs::pellory::kOutputFolderMessage) + u"\r\n\"" +
+                                 folder + u"\"");
+    EXPECT_FALSE(busy());
 }
 
 TEST_F(MainDialogWindow, AnUnusableOutputFolderShowsTheMessageAndQueuesNothing)

@@ -38,7 +38,9 @@ PathWin* buildOutputPath(const PathWin& folder, std::u16string_view baseName, co
 namespace {
 bool isUsableFolder(PathWin& folder)
 {
-    return (folder.isDirectory() || folder.isDriveOnly()) && folder.isWritable();
+    // The access test is cheap and says no for most folders that take
+    // nothing; the probe finds the rest (read-only media, permissions).
+    return (folder.isDirectory() || folder.isDriveOnly()) && folder.isWritable() && folder.acceptsNewFiles();
 }
 
 std::u16string failureText(const PathWin* folder)

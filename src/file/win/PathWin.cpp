@@ -1,5 +1,10 @@
 #include "file/win/PathWin.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
 #include "file/win/FileInputStream.h"
 #include "file/win/FileOutputStream.h"
 #include "platform/FileSystem.h"
@@ -136,6 +141,36 @@ bool PathWin::exists()
 bool PathWin::isWritable()
 {
     return m_valid && s::platform::accessTest(osPath().c_str(), s::platform::AccessMode::ReadWrite);
+}
+
+// The probe is an empty file under a name nobody else uses, made exclusively
+// (never opening someone's file) and removed at once.
+bool PathWin::acceptsNewFiles() const
+{
+    if (!m_valid)
+        return false;
+    // Unique within the process by the count, between processes by the seed.
+    static std::atomic<uint32_t> probes{0};
+    static const uint32_t seed = std::random_device{}();
+    std::u16string folder = osPath();
+    if (folder.empty() || folder.back() != kSeparator)
+        folder += kSeparator;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        char name[48];
+        std::snprintf(name, sizeof name, "~pellory-probe-%08x-%08x.tmp", unsigned(seed), unsigned(++probes));
+        const std::u16string probe = folder + std::u16string(name, name + std::strlen(name));
+        s::platform::FileHandle file;
+        if (!file.open(probe.c_str(), s::platform::FileHandle::Mode::WriteCreateNew)) {
+            // Taken by someone else: another name. Anything else: no.
+            if (s::platform::accessTest(probe.c_str(), s::platform::AccessMode::Exists))
+                continue;
+            return false;
+        }
+        file.close();
+        s::platform::removeFile(probe.c_str());
+        return true;
+    }
+    return false;
 }
 
 bool PathWin::isDirectory()

@@ -53,6 +53,10 @@ public:
 
     bool exists() override;
     bool isWritable();
+    // For a folder: whether a new file can be made in it, found by making
+    // one. An access test passes on read-only media, and on Windows in
+    // folders whose permissions forbid writing.
+    bool acceptsNewFiles() const;
     bool isDirectory() override;
     bool isFile();
     bool isDriveOnly() const;
