@@ -147,6 +147,7 @@ void Dialog::resetDialog()
     m_makerSection = m_progressRow = nullptr;
     m_progressBar = nullptr;
     m_progressReporter.reset();
+    m_progressDisplay.attach(nullptr, nullptr);
     m_appWindow = nullptr;
     m_store = nullptr;
     m_localizer = nullptr;
@@ -403,7 +404,8 @@ StatusBar* Dialog::buildStatusBar()
     sections->addChild(m_makerSection);
     sections->addChild(m_progressRow);
     m_statusBar->addChild(sections);
-    m_progressReporter.attach(m_statusLabel, m_progressBar);
+    m_progressDisplay.attach(m_statusLabel, m_progressBar);
+    m_progressReporter.attach(&m_progressDisplay);
     return m_statusBar;
 }
 

@@ -9,6 +9,7 @@
 #include "archive/CallBack.h"
 #include "base/IObject.h"
 #include "gui/events/IEventListener.h"
+#include "gui/win/ProgressDisplay.h"
 #include "lang/ILanguageListener.h"
 #include "thread/ITask.h"
 
@@ -251,6 +252,7 @@ protected:
     // Owned outright rather than pooled: a dialog left idle in its pool is
     // deleted at exit, when the pools of its parts may be gone already.
     std::unique_ptr<s::thread::win::Thread> m_workerThread;
+    s::gui::win::ProgressDisplay m_progressDisplay;  // what the reporter drives
     s::archive::CallBack m_progressReporter;
     s::gui::IWindowSettings* m_appWindow = nullptr;  // not owned
     s::map::IMappedData* m_store = nullptr;  // not owned: the app window's
