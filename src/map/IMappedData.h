@@ -18,9 +18,10 @@ namespace s::map {
 // Getters never fail: a missing key or value, or one of the wrong size,
 // gives the caller's fallback. Setters create the key path as needed and
 // save at once when autoSave is on; they report whether the value was
-// stored. A store caches the key it opened last and has no lock: one thread
-// uses it at a time. Stores come from their class pools; release one held by
-// this interface with s::thread::releaseToPool (or a s::thread::Pooled holder).
+// stored. Each operation holds the store's own lock, so the windows' threads
+// may share one store; getString keeps the text it gave per thread. Stores
+// come from their class pools; release one held by this interface with
+// s::thread::releaseToPool (or a s::thread::Pooled holder).
 class IMappedData : public s::base::IObject {
 public:
     // Writes the store out where that is needed (a file); true when nothing failed.
@@ -31,18 +32,33 @@ public:
     virtual bool open(std::u16string_view key) = 0;
     virtual bool valueExists(std::u16string_view key, std::u16string_view name) = 0;
 
-    virtual uint8_t getUInt8(std::u16string_view key, std::u16string_view name, uint8_t fallback) = 0;
-    virtual uint16_t getUInt16(std::u16string_view key, std::u16string_view name, uint16_t fallback) = 0;
+    // The 8- and 16-bit values are stored as 32-bit ones, by every store:
+    // written out once here, not per store.
+    uint8_t getUInt8(std::u16string_view key, std::u16string_view name, uint8_t fallback)
+    {
+        return static_cast<uint8_t>(getUInt32(key, name, fallback));
+    }
+    uint16_t getUInt16(std::u16string_view key, std::u16string_view name, uint16_t fallback)
+    {
+        return static_cast<uint16_t>(getUInt32(key, name, fallback));
+    }
+    int8_t getInt8(std::u16string_view key, std::u16string_view name, int8_t fallback)
+    {
+        return static_cast<int8_t>(getInt32(key, name, fallback));
+    }
+    int16_t getInt16(std::u16string_view key, std::u16string_view name, int16_t fallback)
+    {
+        return static_cast<int16_t>(getInt32(key, name, fallback));
+    }
     virtual uint32_t getUInt32(std::u16string_view key, std::u16string_view name, uint32_t fallback) = 0;
     virtual uint64_t getUInt64(std::u16string_view key, std::u16string_view name, uint64_t fallback) = 0;
-    virtual int8_t getInt8(std::u16string_view key, std::u16string_view name, int8_t fallback) = 0;
-    virtual int16_t getInt16(std::u16string_view key, std::u16string_view name, int16_t fallback) = 0;
     virtual int32_t getInt32(std::u16string_view key, std::u16string_view name, int32_t fallback) = 0;
     virtual int64_t getInt64(std::u16string_view key, std::u16string_view name, int64_t fallback) = 0;
     virtual float getFloat(std::u16string_view key, std::u16string_view name, float fallback) = 0;
     virtual double getDouble(std::u16string_view key, std::u16string_view name, double fallback) = 0;
     virtual bool getBool(std::u16string_view key, std::u16string_view name, bool fallback) = 0;
-    // The text, valid until the store's next getString, or `fallback` itself.
+    // The text, valid until the same thread's next getString on this store,
+    // or `fallback` itself.
     // outExpandable (when given) tells whether the value holds environment
     // references; with `expand` they are replaced by their values.
     virtual const char16_t* getString(std::u16string_view key, std::u16string_view name, const char16_t* fallback,
@@ -56,12 +72,21 @@ public:
                                                s::col::_array::ArrayU08* bytes) = 0;
     virtual bool deleteValue(std::u16string_view key, std::u16string_view name) = 0;
 
-    virtual bool setUInt8(std::u16string_view key, std::u16string_view name, uint8_t value) = 0;
-    virtual bool setUInt16(std::u16string_view key, std::u16string_view name, uint16_t value) = 0;
+    bool setUInt8(std::u16string_view key, std::u16string_view name, uint8_t value)
+    {
+        return setUInt32(key, name, value);
+    }
+    bool setUInt16(std::u16string_view key, std::u16string_view name, uint16_t value)
+    {
+        return setUInt32(key, name, value);
+    }
+    bool setInt8(std::u16string_view key, std::u16string_view name, int8_t value) { return setInt32(key, name, value); }
+    bool setInt16(std::u16string_view key, std::u16string_view name, int16_t value)
+    {
+        return setInt32(key, name, value);
+    }
     virtual bool setUInt32(std::u16string_view key, std::u16string_view name, uint32_t value) = 0;
     virtual bool setUInt64(std::u16string_view key, std::u16string_view name, uint64_t value) = 0;
-    virtual bool setInt8(std::u16string_view key, std::u16string_view name, int8_t value) = 0;
-    virtual bool setInt16(std::u16string_view key, std::u16string_view name, int16_t value) = 0;
     virtual bool setInt32(std::u16string_view key, std::u16string_view name, int32_t value) = 0;
     virtual bool setInt64(std::u16string_view key, std::u16string_view name, int64_t value) = 0;
     virtual bool setFloat(std::u16string_view key, std::u16string_view name, float value) = 0;

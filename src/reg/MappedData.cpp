@@ -137,16 +137,6 @@ bool MappedData::readSized(std::u16string_view key, std::u16string_view name, ui
 
 // --- Getters ---------------------------------------------------------------------------------------
 
-uint8_t MappedData::getUInt8(std::u16string_view key, std::u16string_view name, uint8_t fallback)
-{
-    return static_cast<uint8_t>(getUInt32(key, name, fallback));
-}
-
-uint16_t MappedData::getUInt16(std::u16string_view key, std::u16string_view name, uint16_t fallback)
-{
-    return static_cast<uint16_t>(getUInt32(key, name, fallback));
-}
-
 uint32_t MappedData::getUInt32(std::u16string_view key, std::u16string_view name, uint32_t fallback)
 {
     uint8_t bytes[4];
@@ -157,16 +147,6 @@ uint64_t MappedData::getUInt64(std::u16string_view key, std::u16string_view name
 {
     uint8_t bytes[8];
     return readSized(key, name, 8, bytes) ? readLe64(bytes) : fallback;
-}
-
-int8_t MappedData::getInt8(std::u16string_view key, std::u16string_view name, int8_t fallback)
-{
-    return static_cast<int8_t>(getInt32(key, name, fallback));
-}
-
-int16_t MappedData::getInt16(std::u16string_view key, std::u16string_view name, int16_t fallback)
-{
-    return static_cast<int16_t>(getInt32(key, name, fallback));
 }
 
 int32_t MappedData::getInt32(std::u16string_view key, std::u16string_view name, int32_t fallback)
@@ -291,16 +271,6 @@ bool MappedData::writeString(std::u16string_view key, std::u16string_view name, 
     return write(key, name, type, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
-bool MappedData::setUInt8(std::u16string_view key, std::u16string_view name, uint8_t value)
-{
-    return writeDword(key, name, value);
-}
-
-bool MappedData::setUInt16(std::u16string_view key, std::u16string_view name, uint16_t value)
-{
-    return writeDword(key, name, value);
-}
-
 bool MappedData::setUInt32(std::u16string_view key, std::u16string_view name, uint32_t value)
 {
     return writeDword(key, name, value);
@@ -311,16 +281,6 @@ bool MappedData::setUInt64(std::u16string_view key, std::u16string_view name, ui
     uint8_t bytes[8];
     writeLe(bytes, value, 8);
     return write(key, name, ValueType::Binary, bytes, 8);
-}
-
-bool MappedData::setInt8(std::u16string_view key, std::u16string_view name, int8_t value)
-{
-    return writeDword(key, name, static_cast<uint32_t>(static_cast<int32_t>(value)));
-}
-
-bool MappedData::setInt16(std::u16string_view key, std::u16string_view name, int16_t value)
-{
-    return writeDword(key, name, static_cast<uint32_t>(static_cast<int32_t>(value)));
 }
 
 bool MappedData::setInt32(std::u16string_view key, std::u16string_view name, int32_t value)

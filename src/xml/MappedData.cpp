@@ -169,18 +169,6 @@ bool MappedData::valueExists(std::u16string_view key, std::u16string_view name)
 
 // --- Getters ---------------------------------------------------------------------------------------
 
-uint8_t MappedData::getUInt8(std::u16string_view key, std::u16string_view name, uint8_t fallback)
-{
-    const s::thread::Lock hold(m_lock);
-    return static_cast<uint8_t>(getUInt32(key, name, fallback));
-}
-
-uint16_t MappedData::getUInt16(std::u16string_view key, std::u16string_view name, uint16_t fallback)
-{
-    const s::thread::Lock hold(m_lock);
-    return static_cast<uint16_t>(getUInt32(key, name, fallback));
-}
-
 uint32_t MappedData::getUInt32(std::u16string_view key, std::u16string_view name, uint32_t fallback)
 {
     const s::thread::Lock hold(m_lock);
@@ -193,18 +181,6 @@ uint64_t MappedData::getUInt64(std::u16string_view key, std::u16string_view name
     const s::thread::Lock hold(m_lock);
     std::u16string_view value;
     return stored(key, name, &value) ? NumberText::toUInt64(value) : fallback;
-}
-
-int8_t MappedData::getInt8(std::u16string_view key, std::u16string_view name, int8_t fallback)
-{
-    const s::thread::Lock hold(m_lock);
-    return static_cast<int8_t>(getInt32(key, name, fallback));
-}
-
-int16_t MappedData::getInt16(std::u16string_view key, std::u16string_view name, int16_t fallback)
-{
-    const s::thread::Lock hold(m_lock);
-    return static_cast<int16_t>(getInt32(key, name, fallback));
 }
 
 int32_t MappedData::getInt32(std::u16string_view key, std::u16string_view name, int32_t fallback)
@@ -304,18 +280,6 @@ Node* MappedData::prepareValue(std::u16string_view key, std::u16string_view name
     return node;
 }
 
-bool MappedData::setUInt8(std::u16string_view key, std::u16string_view name, uint8_t value)
-{
-    const s::thread::Lock hold(m_lock);
-    return setUInt64(key, name, value);
-}
-
-bool MappedData::setUInt16(std::u16string_view key, std::u16string_view name, uint16_t value)
-{
-    const s::thread::Lock hold(m_lock);
-    return setUInt64(key, name, value);
-}
-
 bool MappedData::setUInt32(std::u16string_view key, std::u16string_view name, uint32_t value)
 {
     const s::thread::Lock hold(m_lock);
@@ -332,18 +296,6 @@ bool MappedData::setUInt64(std::u16string_view key, std::u16string_view name, ui
     NumberText::appendUInt64(digits, value);
     node->setString(name, digits);
     return flushIfAutoSave();
-}
-
-bool MappedData::setInt8(std::u16string_view key, std::u16string_view name, int8_t value)
-{
-    const s::thread::Lock hold(m_lock);
-    return setInt64(key, name, value);
-}
-
-bool MappedData::setInt16(std::u16string_view key, std::u16string_view name, int16_t value)
-{
-    const s::thread::Lock hold(m_lock);
-    return setInt64(key, name, value);
 }
 
 bool MappedData::setInt32(std::u16string_view key, std::u16string_view name, int32_t value)

@@ -52,12 +52,8 @@ public:
     bool open(std::u16string_view key) override;
     bool valueExists(std::u16string_view key, std::u16string_view name) override;
 
-    uint8_t getUInt8(std::u16string_view key, std::u16string_view name, uint8_t fallback) override;
-    uint16_t getUInt16(std::u16string_view key, std::u16string_view name, uint16_t fallback) override;
     uint32_t getUInt32(std::u16string_view key, std::u16string_view name, uint32_t fallback) override;
     uint64_t getUInt64(std::u16string_view key, std::u16string_view name, uint64_t fallback) override;
-    int8_t getInt8(std::u16string_view key, std::u16string_view name, int8_t fallback) override;
-    int16_t getInt16(std::u16string_view key, std::u16string_view name, int16_t fallback) override;
     int32_t getInt32(std::u16string_view key, std::u16string_view name, int32_t fallback) override;
     int64_t getInt64(std::u16string_view key, std::u16string_view name, int64_t fallback) override;
     float getFloat(std::u16string_view key, std::u16string_view name, float fallback) override;
@@ -71,12 +67,8 @@ public:
                                        s::col::_array::ArrayU08* bytes) override;
     bool deleteValue(std::u16string_view key, std::u16string_view name) override;
 
-    bool setUInt8(std::u16string_view key, std::u16string_view name, uint8_t value) override;
-    bool setUInt16(std::u16string_view key, std::u16string_view name, uint16_t value) override;
     bool setUInt32(std::u16string_view key, std::u16string_view name, uint32_t value) override;
     bool setUInt64(std::u16string_view key, std::u16string_view name, uint64_t value) override;
-    bool setInt8(std::u16string_view key, std::u16string_view name, int8_t value) override;
-    bool setInt16(std::u16string_view key, std::u16string_view name, int16_t value) override;
     bool setInt32(std::u16string_view key, std::u16string_view name, int32_t value) override;
     bool setInt64(std::u16string_view key, std::u16string_view name, int64_t value) override;
     bool setFloat(std::u16string_view key, std::u16string_view name, float value) override;
