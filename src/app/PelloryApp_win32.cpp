@@ -1,20 +1,16 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 #include "app/PelloryApp.h"
 #include "app/win/AppBase.h"
 #include "app/win/AppWindow.h"
 #include "app/win/RunningCopy.h"
-#include "lang/Localizer.h"
-
-#if __has_include("dialogs/pellory/Dialog.h")
-#include <memory>
-
 #include "dialogs/pellory/Dialog.h"
 #include "gui/IWindowHost.h"
+#include "lang/Localizer.h"
 #include "thread/Pooled.h"
-#define PELLORY_HAS_MAIN_DIALOG 1
-#endif
 
 void CPelloryApp::initialiseCommonControls()
 {
@@ -33,7 +29,6 @@ bool CPelloryApp::wakeRunningCopy(s::app::win::AppBase& context)
 
 void CPelloryApp::runMainDialog(s::app::win::AppWindow& appWindow)
 {
-#ifdef PELLORY_HAS_MAIN_DIALOG
     using s::image::gui::dialogs::pellory::Dialog;
     std::unique_ptr<s::gui::IWindowHost> host = s::gui::makeWindowHost();
     if (!host)
@@ -44,7 +39,4 @@ void CPelloryApp::runMainDialog(s::app::win::AppWindow& appWindow)
     s::app::win::AppBase* context = appWindow.context();
     dialog->setAboutSettingsMaker([context] { return s::app::win::AppWindow::takeAboutWindow(context); });
     dialog->buildAndRun(*host);
-#else
-    (void)appWindow;
-#endif
 }
