@@ -16,8 +16,8 @@
 #include "thread/Pooled.h"
 #include "xml/MappedData.h"
 
-using s::lang::Localizer;
 using s::app::AppSettings;
+using s::lang::Localizer;
 using s::map::IMappedData;
 using s::reg::ValueType;
 using s::thread::Pooled;
