@@ -37,6 +37,7 @@ using fake_views::viewOf;
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
+using s::image::gui::dialogs::pellory::RunStatus;
 using s::image::gui::dialogs::pellory::Setting;
 using s::image::gui::dialogs::pellory::StrengthControls;
 using s::thread::Pooled;
@@ -513,45 +514,46 @@ TEST_F(MainDialog, KeepOnTopBoxMakerLabelAndClose)
 
 TEST_F(MainDialog, StatusEventsMoveTheProgressAndTheStatusLine)
 {
+    const RunStatus started = RunStatus::started();
+    const RunStatus ended = RunStatus::ended();
     struct Step {
-        const char16_t* name;
-        int32_t entries, index;
-        const char16_t* text;
+        RunStatus status;
         int64_t range, position;
-        const char16_t* status;
+        const char16_t* shown;
         bool running;
     } steps[] = {
-        {u"ProcessStatusStart", 0, 0, u"", 1000, 0, u"Ready", true},
-        {u"ProcessStatusUpdate", 3, 0, u"a.png", 4, 1, u"a.png", true},
-        {u"ProcessStatusUpdate", 3, 1, u"b.png", 4, 2, u"b.png", true},
-        {u"ProcessStatusUpdate", 3, 2, u"c.png", 4, 3, u"c.png", true},
-        {u"ProcessStatusEnd", 0, 0, u"", 1, 1, u"Ready", false},
+        {started, 1000, 0, u"Ready", true},
+        {RunStatus::update(3, 0, u"a.png"), 4, 1, u"a.png", true},
+        {RunStatus::update(3, 1, u"b.png"), 4, 2, u"b.png", true},
+        {RunStatus::update(3, 2, u"c.png"), 4, 3, u"c.png", true},
+        {ended, 1, 1, u"Ready", false},
         // Counts above 32767 are halved, with the index, until they fit.
-        {u"ProcessStatusStart", 0, 0, u"", 1000, 0, u"Ready", true},
-        {u"ProcessStatusUpdate", 32767, 32766, u"x", 32768, 32767, u"x", true},
-        {u"ProcessStatusUpdate", 32768, 32767, u"x", 16385, 16384, u"x", true},
-        {u"ProcessStatusUpdate", 40000, 0, u"x", 20001, 1, u"x", true},
-        {u"ProcessStatusUpdate", 40000, 39999, u"y", 20001, 20000, u"y", true},
-        {u"ProcessStatusUpdate", 70000, 69999, u"z", 17501, 17500, u"z", true},
-        {u"ProcessStatusUpdate", 2147483647, 2147483646, u"w", 32768, 32768, u"w", true},
-        {u"ProcessStatusEnd", 0, 0, u"", 1, 1, u"Ready", false},
+        {started, 1000, 0, u"Ready", true},
+        {RunStatus::update(32767, 32766, u"x"), 32768, 32767, u"x", true},
+        {RunStatus::update(32768, 32767, u"x"), 16385, 16384, u"x", true},
+        {RunStatus::update(40000, 0, u"x"), 20001, 1, u"x", true},
+        {RunStatus::update(40000, 39999, u"y"), 20001, 20000, u"y", true},
+        {RunStatus::update(70000, 69999, u"z"), 17501, 17500, u"z", true},
+        {RunStatus::update(2147483647, 2147483646, u"w"), 32768, 32768, u"w", true},
+        {ended, 1, 1, u"Ready", false},
     };
     open();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.range);
-        window().onUserEvent(step.name, step.entries, step.index, step.text);
+        // Through the window's event, as the worker sends it.
+        m_dialog->sendStatus(step.status);
         EXPECT_EQ(step.range, m_dialog->progressReporter().range());
         EXPECT_EQ(step.position, m_dialog->progressReporter().position());
         EXPECT_EQ(step.range, m_dialog->progressBar()->range());
         EXPECT_EQ(step.position, m_dialog->progressBar()->progress());
-        EXPECT_EQ(std::u16string(step.status), statusText());
+        EXPECT_EQ(std::u16string(step.shown), statusText());
         EXPECT_EQ(step.running ? 0 : s::gui::kUnset, m_dialog->makerSection()->fixedWidth());
         EXPECT_EQ(step.running ? s::gui::kUnset : 0, m_dialog->progressRow()->fixedWidth());
         EXPECT_EQ(step.running, m_dialog->progressRow()->width() > 0);
         EXPECT_EQ(!step.running, m_dialog->makerSection()->width() > 0);
         EXPECT_EQ(step.running, m_dialog->runStart() != 0);
-        if (std::u16string(step.name) == u"ProcessStatusUpdate") {
-            EXPECT_EQ(step.index, m_dialog->lastIndex());
+        if (step.status.kind == RunStatus::Kind::kUpdate) {
+            EXPECT_EQ(step.status.index, m_dialog->lastIndex());
         }
     }
     // "Done!" is shown and at once replaced.
@@ -562,9 +564,9 @@ TEST_F(MainDialog, StatusEventsMoveTheProgressAndTheStatusLine)
     EXPECT_EQ(0, m_dialog->lastIndex());
 
     // While cancelling, updates are not shown.
-    window().onUserEvent(u"ProcessStatusStart", 0, 0, u"");
+    m_dialog->sendStatus(started);
     m_dialog->requestCancel();
-    window().onUserEvent(u"ProcessStatusUpdate", 3, 1, u"b.png");
+    m_dialog->sendStatus(RunStatus::update(3, 1, u"b.png"));
     EXPECT_EQ(u"Canceling..", statusText());
     EXPECT_EQ(1000, m_dialog->progressReporter().range());
 }
@@ -585,12 +587,12 @@ TEST_F(MainDialog, ARunWritesWhatTheBatchTaskWritesAndIgnoresDropsMeanwhile)
     EXPECT_EQ(0, m_dialog->makerSection()->fixedWidth());
     // The worker waits for the window to take its first update: drop now.
     ASSERT_TRUE(native().waitForEvent());
-    EXPECT_EQ(u"ProcessStatusUpdate", native().pendingName());
     drop({late});
+    // Every event but the last (the end) is an update.
     std::vector<std::u16string> shownNames;
     while (m_dialog->isBusy()) {
         ASSERT_TRUE(native().pumpOne());
-        if (window().eventName() == u"ProcessStatusUpdate") {
+        if (m_dialog->isBusy()) {
             shownNames.push_back(statusText());
             EXPECT_EQ(7, m_dialog->progressBar()->range());
         }

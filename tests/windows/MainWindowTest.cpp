@@ -923,7 +923,8 @@ public:
     }
     void onEvent(s::base::IObject*, int32_t) override
     {
-        if (m_dialog.window()->eventName() != u"ProcessStatusUpdate" || m_updates++ > 0)
+        // A run's events are its start, an update per file, and its end.
+        if (++m_events != kFirstUpdate)
             return;
         makerWidthDuringTheRun = visibleWidth(handleOf(m_dialog.makerLabel()));
         progressWidthDuringTheRun = visibleWidth(handleOf(m_dialog.progressBar()));
@@ -939,7 +940,8 @@ private:
     Dialog& m_dialog;
     HWND m_dropBox;
     std::vector<std::wstring> m_lateDrop;
-    int m_updates = 0;
+    static constexpr int kFirstUpdate = 2;
+    int m_events = 0;
 };
 
 class MainDialogWindow : public ::testing::Test {

@@ -7,7 +7,6 @@
 #include "gui/LayoutTypes.h"
 #include "gui/win/Box.h"
 #include "gui/win/Controls.h"
-#include "gui/win/Window.h"
 #include "lang/Localizer.h"
 #include "map/IMappedData.h"
 #include "str/strarray/StrArray.h"
@@ -141,18 +140,6 @@ bool Dialog::captureSetting()
 s::image::filters::sharpness::Sharpness* Dialog::makeFilter(const Setting& setting)
 {
     return pellory::makeFilter(setting);
-}
-
-void Dialog::WindowSink::sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text)
-{
-    s::gui::win::Window* window = m_dialog.window();
-    if (!window || !name)
-        return;
-    // The names are ASCII.
-    std::u16string wide;
-    for (const char* c = name; *c; ++c)
-        wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
-    window->sendEvent(wide, first, second, text ? std::u16string_view(text) : std::u16string_view());
 }
 
 }  // namespace s::image::gui::dialogs::pellory

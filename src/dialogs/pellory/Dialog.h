@@ -65,7 +65,7 @@ private:
     class WindowSink : public IStatusSink {
     public:
         explicit WindowSink(Dialog& dialog) : m_dialog(dialog) {}
-        void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) override;
+        void sendStatus(const RunStatus& status) override { m_dialog.sendStatus(status); }
 
     private:
         Dialog& m_dialog;

@@ -67,10 +67,6 @@ constexpr char16_t kValueLargeHeight[] = u"LargeHeight";
 constexpr char16_t kValueConvertTo[] = u"ConvertTo";
 constexpr char16_t kValueRightClickTransform[] = u"RightClickTransform";
 
-constexpr char16_t kStatusStart[] = u"ProcessStatusStart";
-constexpr char16_t kStatusUpdate[] = u"ProcessStatusUpdate";
-constexpr char16_t kStatusEnd[] = u"ProcessStatusEnd";
-
 constexpr uint32_t kDefaultColour = s::gui::INativeView::kDefaultColour;
 constexpr uint32_t kDropTextColour = 0x777777;    // (119, 119, 119)
 constexpr int32_t kSizeGripRoom = 14;
@@ -95,6 +91,30 @@ int64_t nowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The one place that names the status events: they cross to the window's
+// thread as its user event (a window message), and the name tells them apart
+// there.
+std::u16string_view windowEventName(RunStatus::Kind kind)
+{
+    switch (kind) {
+    case RunStatus::Kind::kStarted: return u"ProcessStatusStart";
+    case RunStatus::Kind::kUpdate: return u"ProcessStatusUpdate";
+    case RunStatus::Kind::kEnded: return u"ProcessStatusEnd";
+    }
+    return u"";
+}
+
+bool kindOfWindowEvent(std::u16string_view name, RunStatus::Kind& kind)
+{
+    for (const RunStatus::Kind each : {RunStatus::Kind::kStarted, RunStatus::Kind::kUpdate, RunStatus::Kind::kEnded}) {
+        if (name == windowEventName(each)) {
+            kind = each;
+            return true;
+        }
+    }
+    return false;
 }
 
 Spacer* makeVerticalSpacer(int32_t height)
@@ -818,15 +838,38 @@ void Dialog::requestCancel()
     m_progressReporter.setText(kCancelingText);
 }
 
+void Dialog::sendStatus(const RunStatus& status)
+{
+    Window* window = m_window;
+    if (!window)
+        return;
+    window->sendEvent(windowEventName(status.kind), status.entries, status.index, status.fileName);
+}
+
 void Dialog::onStatus()
 {
-    const std::u16string& name = m_window->eventName();
-    if (name == kStatusStart)
+    RunStatus status;
+    if (!kindOfWindowEvent(m_window->eventName(), status.kind))
+        return;
+    status.entries = m_window->eventFirst();
+    status.index = m_window->eventSecond();
+    status.fileName = m_window->eventText();
+    showStatus(status);
+}
+
+void Dialog::showStatus(const RunStatus& status)
+{
+    switch (status.kind) {
+    case RunStatus::Kind::kStarted:
         onRunStarted();
-    else if (name == kStatusUpdate)
-        onRunUpdate(m_window->eventFirst(), m_window->eventSecond(), m_window->eventText());
-    else if (name == kStatusEnd)
+        break;
+    case RunStatus::Kind::kUpdate:
+        onRunUpdate(status.entries, status.index, status.fileName);
+        break;
+    case RunStatus::Kind::kEnded:
         onRunEnded();
+        break;
+    }
 }
 
 void Dialog::onRunStarted()

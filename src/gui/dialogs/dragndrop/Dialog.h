@@ -8,6 +8,7 @@
 
 #include "archive/CallBack.h"
 #include "base/IObject.h"
+#include "gui/dialogs/dragndrop/RunStatus.h"
 #include "gui/events/IEventListener.h"
 #include "lang/ILanguageListener.h"
 #include "thread/ITask.h"
@@ -176,8 +177,11 @@ public:
     // The paths of one drop: ignored while a run is under way, else the run starts.
     void startRun(const s::str::strarray::StrArray& paths);
     void requestCancel();
-    // Reads the status event the window keeps and shows it.
-    void onStatus();
+    // From the worker: hands a run's status to the window's thread and
+    // returns once it is shown there; nothing while there is no window.
+    void sendStatus(const RunStatus& status);
+    // Shows a run's status (user-interface thread).
+    void showStatus(const RunStatus& status);
     // Gives every text of the window the current language and lays it out.
     void followLanguage();
     // What a menu command does (the bar's lastCommand); unknown numbers do nothing.
@@ -328,6 +332,8 @@ private:
     void applyView(bool compact);
     void showRunning(bool running);
 
+    // Reads the status the window's user event carried and shows it.
+    void onStatus();
     void onRunStarted();
     void onRunUpdate(int32_t entries, int32_t index, std::u16string_view fileName);
     void onRunEnded();
