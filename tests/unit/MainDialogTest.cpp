@@ -13,6 +13,7 @@
 #include "archive/CallBack.h"
 #include "dialogs/pellory/ConversionTask.h"
 #include "dialogs/pellory/Dialog.h"
+#include "dialogs/pellory/IStatusSink.h"
 #include "dialogs/pellory/OutputNaming.h"
 #include "file/win/PathWin.h"
 #include "gui/LayoutTypes.h"
@@ -21,6 +22,7 @@
 #include "gui/win/Controls.h"
 #include "gui/win/GroupBox.h"
 #include "gui/win/Window.h"
+#include "image/Failure.h"
 #include "image/bmp/win/Bitmap.h"
 #include "image/jpg/win/Jpeg.h"
 #include "image/png/win/Png.h"
@@ -569,6 +571,37 @@ TEST_F(MainDialog, StatusEventsMoveTheProgressAndTheStatusLine)
     m_dialog->sendStatus(RunStatus::update(3, 1, u"b.png"));
     EXPECT_EQ(u"Canceling..", statusText());
     EXPECT_EQ(1000, m_dialog->progressReporter().range());
+}
+
+TEST_F(MainDialog, ARunWithOutputsThatCouldNotBeWrittenEndsSayingHowManyAndWhere)
+{
+    using Kind = s::image::Failure::Kind;
+    TestFolder folder;
+    const std::u16string readOnly = folder.file(u"read-only");
+    const std::u16string full = folder.file(u"full");
+    const auto in = [](const std::u16string& where, const char16_t* name) {
+        return where + PathWin::kSeparator + name;
+    };
+    open();
+    // The worker's side of the window's sink, as a run calls it.
+    s::image::gui::dialogs::pellory::IStatusSink& sink = *m_dialog->task().statusSink();
+    sink.sendStatus(RunStatus::started());
+    // Neither a picture the codecs refuse nor what the run passes over counts.
+    sink.fileFailed(0, in(folder.text(), u"broken.png").c_str(), {Kind::kCorrupt});
+    sink.filePassedOver(1, in(folder.text(), u"notes.txt").c_str(), {Kind::kNotAnImage});
+    sink.fileFailed(2, in(readOnly, u"a.bmp").c_str(), {Kind::kOutputFolder});
+    sink.fileFailed(3, in(full, u"b.jpg").c_str(), {Kind::kWriteFailed, "disk full"});
+    sink.sendStatus(RunStatus::ended());
+    EXPECT_EQ(u"Done! Files that could not be written: 2 (" + readOnly + u")", statusText());
+    EXPECT_FALSE(m_dialog->isBusy());
+
+    // The count starts again with each run; a run that writes all ends as before.
+    sink.sendStatus(RunStatus::started());
+    sink.sendStatus(RunStatus::ended());
+    EXPECT_EQ(u"Ready", statusText());
+    const auto& history = viewOf(m_dialog->statusLabel())->textHistory;
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(u"Done!", history[history.size() - 2]);
 }
 
 TEST_F(MainDialog, ARunWritesWhatTheBatchTaskWritesAndIgnoresDropsMeanwhile)

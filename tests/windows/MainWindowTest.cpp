@@ -1068,6 +1068,29 @@ TEST_F(MainDialogWindow, AFolderOnReadOnlyMediaShowsTheMessage)
     EXPECT_FALSE(busy());
 }
 
+// The folder check looks at the first file only: a later file on read-only
+// media fails on its own, and the run must not end with a plain "Done!".
+TEST_F(MainDialogWindow, ARunWithAFileOnReadOnlyMediaEndsSayingHowManyAndWhere)
+{
+    const char* mounted = std::getenv("PELLORY_READ_ONLY_FOLDER");
+    if (mounted == nullptr || *mounted == 0)
+        GTEST_SKIP() << "no read-only mount given (tests/tools/read-only-mount-test.sh runs this case)";
+    const std::u16string readOnly(mounted, mounted + std::strlen(mounted));
+    TestFolder folder;
+    writeBmp(folder.path() / "a.bmp");
+    const HWND status = RunWatcher::handleOf(m_dialog->statusLabel());
+    drop({wide(folder.file(u"a.bmp")), wide(readOnly + u"\\a.bmp")});
+    ASSERT_TRUE(waitFor([&] { return !busy(); }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(textOf(status), L"Done! Files that could not be written: 1 (" + wide(readOnly) + L")");
+    EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"a (SH +80%).bmp", u"a.bmp"}));
+
+    // A run whose outputs are all written ends as before.
+    drop({wide(folder.file(u"a.bmp"))});
+    ASSERT_TRUE(waitFor([&] { return !busy(); }));
+    EXPECT_EQ(textOf(status), L"Ready");
+}
+
 TEST_F(MainDialogWindow, AnUnusableOutputFolderShowsTheMessageAndQueuesNothing)
 {
     TestFolder folder;

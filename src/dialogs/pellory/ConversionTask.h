@@ -52,6 +52,7 @@ public:
     s::str::strarray::StrArray& fileList() { return *m_fileList; }
     Setting& setting() { return m_setting; }
     void setStatusSink(IStatusSink* sink) { m_sink = sink; }
+    IStatusSink* statusSink() const { return m_sink; }
     void requestCancel() { m_cancelRequested.store(1, std::memory_order_relaxed); }
     void clearCancel() { m_cancelRequested.store(0, std::memory_order_relaxed); }
     bool isCancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed) != 0; }

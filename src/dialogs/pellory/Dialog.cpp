@@ -4,6 +4,7 @@
 
 #include "dialogs/pellory/FilterChoice.h"
 #include "dialogs/pellory/OutputNaming.h"
+#include "file/win/PathWin.h"
 #include "gui/LayoutTypes.h"
 #include "gui/win/Box.h"
 #include "gui/win/Controls.h"
@@ -11,6 +12,7 @@
 #include "map/IMappedData.h"
 #include "str/strarray/StrArray.h"
 #include "str/strbuffer/StrBuffer.h"
+#include "thread/Pooled.h"
 
 namespace s::image::gui::dialogs::pellory {
 
@@ -140,6 +142,32 @@ bool Dialog::captureSetting()
 s::image::filters::sharpness::Sharpness* Dialog::makeFilter(const Setting& setting)
 {
     return pellory::makeFilter(setting);
+}
+
+void Dialog::WindowSink::sendStatus(const RunStatus& status)
+{
+    if (status.kind == RunStatus::Kind::kStarted) {
+        m_unwritten = 0;
+        m_firstUnwrittenFolder.clear();
+    }
+    if (status.kind == RunStatus::Kind::kEnded)
+        m_dialog.sendStatus(RunStatus::ended(m_unwritten, m_firstUnwrittenFolder));
+    else
+        m_dialog.sendStatus(status);
+}
+
+void Dialog::WindowSink::fileFailed(int32_t, const char16_t* path, const s::image::Failure& why)
+{
+    // A picture the codecs refuse is not an output that could not be written:
+    // only a folder that takes no files and a failed write count.
+    using Kind = s::image::Failure::Kind;
+    if (why.kind() != Kind::kWriteFailed && why.kind() != Kind::kOutputFolder)
+        return;
+    if (m_unwritten++ == 0 && path) {
+        s::thread::Pooled<s::file::win::PathWin> source(s::file::win::PathWin::fromText(path));
+        s::thread::Pooled<s::file::win::PathWin> folder(source->parent());
+        m_firstUnwrittenFolder = folder->text();
+    }
 }
 
 }  // namespace s::image::gui::dialogs::pellory

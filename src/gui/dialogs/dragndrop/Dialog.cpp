@@ -24,6 +24,7 @@
 #include "gui/win/Window.h"
 #include "lang/LangPack.h"
 #include "lang/Localizer.h"
+#include "lang/Placeholders.h"
 #include "map/AppSettings.h"
 #include "map/IMappedData.h"
 #include "platform/UserMessage.h"
@@ -843,7 +844,10 @@ void Dialog::sendStatus(const RunStatus& status)
     Window* window = m_window;
     if (!window)
         return;
-    window->sendEvent(windowEventName(status.kind), status.entries, status.index, status.fileName);
+    // An end carries its count and folder where an update has its entries and file name.
+    const bool ended = status.kind == RunStatus::Kind::kEnded;
+    window->sendEvent(windowEventName(status.kind), ended ? status.unwritten : status.entries, status.index,
+                      ended ? status.unwrittenFolder : status.fileName);
 }
 
 void Dialog::onStatus()
@@ -851,9 +855,14 @@ void Dialog::onStatus()
     RunStatus status;
     if (!kindOfWindowEvent(m_window->eventName(), status.kind))
         return;
-    status.entries = m_window->eventFirst();
-    status.index = m_window->eventSecond();
-    status.fileName = m_window->eventText();
+    if (status.kind == RunStatus::Kind::kEnded) {
+        status.unwritten = m_window->eventFirst();
+        status.unwrittenFolder = m_window->eventText();
+    } else {
+        status.entries = m_window->eventFirst();
+        status.index = m_window->eventSecond();
+        status.fileName = m_window->eventText();
+    }
     showStatus(status);
 }
 
@@ -867,7 +876,7 @@ void Dialog::showStatus(const RunStatus& status)
         onRunUpdate(status.entries, status.index, status.fileName);
         break;
     case RunStatus::Kind::kEnded:
-        onRunEnded();
+        onRunEnded(status);
         break;
     }
 }
@@ -894,13 +903,21 @@ void Dialog::onRunUpdate(int32_t entries, int32_t index, std::u16string_view fil
     m_progressReporter.setText(fileName);
 }
 
-void Dialog::onRunEnded()
+void Dialog::onRunEnded(const RunStatus& status)
 {
     m_progressReporter.setRange(1);
     m_progressReporter.setPosition(1);
     m_statusLabel2->setText(u"");
-    m_progressReporter.setText(text(kTextDone));
-    m_statusLabel->setTextId(kTextReady, m_localizer);
+    if (status.unwritten > 0) {
+        // Stays until the next run: a plain "Ready" would pass a failure off as success.
+        s::thread::Pooled<s::str::strbuffer::StrBuffer> count(s::str::strbuffer::StrBuffer::take());
+        count->appendInt(status.unwritten);
+        m_progressReporter.setText(
+            s::lang::fillPlaceholders(text(kTextDoneWithUnwritten), {count->view(), status.unwrittenFolder}));
+    } else {
+        m_progressReporter.setText(text(kTextDone));
+        m_statusLabel->setTextId(kTextReady, m_localizer);
+    }
     showRunning(false);
     onRunFinished();
     m_runStart = 0;

@@ -82,6 +82,8 @@ public:
     static constexpr int32_t kTextMinimize = 1006000;
     static constexpr int32_t kTextReady = 609450;
     static constexpr int32_t kTextDone = 609460;
+    // "Done!" with how many outputs could not be written (%1) and the first one's folder (%2).
+    static constexpr int32_t kTextDoneWithUnwritten = 609470;
     static constexpr int32_t kTextMakerPage = 101000;
     static constexpr const char16_t* kCancelingText = u"Canceling..";
     static constexpr const char16_t* kMakerName = u"vosk";
@@ -336,7 +338,7 @@ private:
     void onStatus();
     void onRunStarted();
     void onRunUpdate(int32_t entries, int32_t index, std::u16string_view fileName);
-    void onRunEnded();
+    void onRunEnded(const RunStatus& status);
 
     std::atomic<uint8_t> m_busy{0};  // written under listLock()
     bool m_compactView = true;

@@ -16,6 +16,10 @@ struct RunStatus {
     int32_t entries = 0;
     int32_t index = 0;
     std::u16string_view fileName;
+    // kEnded: how many outputs could not be written, and the folder of the
+    // first of them.
+    int32_t unwritten = 0;
+    std::u16string_view unwrittenFolder;
 
     static RunStatus started() { return RunStatus{}; }
     static RunStatus update(int32_t entries, int32_t index, std::u16string_view fileName)
@@ -27,10 +31,12 @@ struct RunStatus {
         status.fileName = fileName;
         return status;
     }
-    static RunStatus ended()
+    static RunStatus ended(int32_t unwritten = 0, std::u16string_view unwrittenFolder = {})
     {
         RunStatus status;
         status.kind = Kind::kEnded;
+        status.unwritten = unwritten;
+        status.unwrittenFolder = unwrittenFolder;
         return status;
     }
 };
