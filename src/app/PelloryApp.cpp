@@ -1,8 +1,8 @@
 #include "app/PelloryApp.h"
 
+#include "app/AppSettings.h"
 #include "app/win/AppBase.h"
 #include "app/win/AppWindow.h"
-#include "map/AppSettings.h"
 #include "platform/SystemVersion.h"
 #include "platform/UserMessage.h"
 #include "thread/Pooled.h"
@@ -46,5 +46,5 @@ bool CPelloryApp::openPostInstallPage(AppBase& context)
 {
     if (!context.localizer())
         return false;
-    return s::map::AppSettings::openPostInstallPage(context.hasParameters(), *context.localizer());
+    return s::app::AppSettings::openPostInstallPage(context.hasParameters(), *context.localizer());
 }

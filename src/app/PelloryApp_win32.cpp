@@ -41,6 +41,8 @@ void CPelloryApp::runMainDialog(s::app::win::AppWindow& appWindow)
     // Released (its worker stopped) before the window object and the context.
     s::thread::Pooled<Dialog> dialog(Dialog::take());
     dialog->setUp(&appWindow);
+    s::app::win::AppBase* context = appWindow.context();
+    dialog->setAboutSettingsMaker([context] { return s::app::win::AppWindow::takeAboutWindow(context); });
     dialog->buildAndRun(*host);
 #else
     (void)appWindow;

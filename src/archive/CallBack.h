@@ -5,17 +5,14 @@
 #include "base/IObject.h"
 #include "thread/PooledBy.h"
 
-namespace s::gui::win {
-class Label;
-class ProgressBar;
-}  // namespace s::gui::win
-
 namespace s::archive {
 
-// Reports the progress of a long job on a status line and a progress bar.
-// Ranges and positions are 64-bit because a job may count bytes; the bar
-// itself takes 32-bit values, so a range above kLargestBarRange stays off
-// the bar (the text still shows).
+class IProgressDisplay;
+
+// Reports the progress of a long job to a display (a status line and a
+// progress bar). Ranges and positions are 64-bit because a job may count
+// bytes; the bar itself takes 32-bit values, so a range above
+// kLargestBarRange stays off the bar (the text still shows).
 class CallBack : public s::base::IObject, public s::thread::PooledBy<CallBack> {
 public:
     static constexpr int64_t kLargestBarRange = 16777215;
@@ -26,8 +23,8 @@ public:
     s::base::IObject* newInstance() const override { return take(); }
     void reset() override;
 
-    // Neither is owned; either may be null.
-    void attach(s::gui::win::Label* statusLabel, s::gui::win::ProgressBar* progressBar);
+    // Not owned; may be null.
+    void attach(IProgressDisplay* display);
 
     // Replaces the status text at once.
     void setText(std::u16string_view text);
@@ -39,8 +36,7 @@ public:
 private:
     bool barTakesRange() const { return m_range >= 0 && m_range <= kLargestBarRange; }
 
-    s::gui::win::Label* m_statusLabel = nullptr;
-    s::gui::win::ProgressBar* m_progressBar = nullptr;
+    IProgressDisplay* m_display = nullptr;
     int64_t m_range = 0;
     int64_t m_position = 0;
 };

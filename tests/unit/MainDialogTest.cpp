@@ -9,13 +9,13 @@
 
 #include "FakeNativeViews.h"
 #include "TestFolder.h"
-#include "app/IAppWindow.h"
 #include "archive/CallBack.h"
 #include "dialogs/pellory/ConversionTask.h"
 #include "dialogs/pellory/Dialog.h"
 #include "dialogs/pellory/IStatusSink.h"
 #include "dialogs/pellory/OutputNaming.h"
 #include "file/win/PathWin.h"
+#include "gui/IWindowSettings.h"
 #include "gui/LayoutTypes.h"
 #include "gui/events/EventTypes.h"
 #include "gui/win/Box.h"
@@ -53,7 +53,7 @@ constexpr char16_t kBlurKey[] = u"MainWindow\\ConvertTo\\Blur";
 
 // The window settings object over an in-memory store: what binding and
 // placement would do is only counted.
-class FakeAppWindow : public s::app::IAppWindow {
+class FakeAppWindow : public s::gui::IWindowSettings {
 public:
     FakeAppWindow(s::map::IMappedData* store, s::lang::Localizer* localizer) : m_store(store), m_localizer(localizer) {}
 

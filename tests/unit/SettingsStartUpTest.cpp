@@ -6,10 +6,10 @@
 
 #include "SettingsFakeRegistry.h"
 #include "TestFolder.h"
+#include "app/AppSettings.h"
 #include "lang/LangPack.h"
 #include "lang/LangResource.h"
 #include "lang/Localizer.h"
-#include "map/AppSettings.h"
 #include "map/IMappedData.h"
 #include "platform/WebPage.h"
 #include "reg/MappedData.h"
@@ -17,7 +17,7 @@
 #include "xml/MappedData.h"
 
 using s::lang::Localizer;
-using s::map::AppSettings;
+using s::app::AppSettings;
 using s::map::IMappedData;
 using s::reg::ValueType;
 using s::thread::Pooled;

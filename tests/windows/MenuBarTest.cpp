@@ -131,6 +131,7 @@ protected:
         m_appWindow->initialise(m_context.get(), AppWindow::kMainWindowName, 250, 250, AppWindow::kClose);
         m_dialog = Dialog::take();
         m_dialog->setUp(m_appWindow.get());
+        m_dialog->setAboutSettingsMaker([this] { return AppWindow::takeAboutWindow(m_context.get()); });
         m_dialog->setMessageShower([](std::u16string_view, std::u16string_view) {});
         m_startUp = std::thread([this] { m_dialog->buildAndRun(m_host); });
         ASSERT_TRUE(waitUntil([this] {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppSettings.h"
 #include "lang/LangResource.h"
 #include "lang/Localizer.h"
-#include "map/AppSettings.h"
 #include "platform/WebPage.h"
 #include "reg/MappedData.h"
 #include "reg/win/RegDir.h"
@@ -209,17 +209,17 @@ TEST_F(RegistryStore, PostInstallPageUnderTheRealProductKey)
     const DWORD one = 1;
     RegSetKeyValueW(HKEY_CURRENT_USER, key().c_str(), L"Silent", REG_DWORD, &one, 4);
 
-    EXPECT_FALSE(s::map::AppSettings::openPostInstallPage(*product, true, *localizer));
+    EXPECT_FALSE(s::app::AppSettings::openPostInstallPage(*product, true, *localizer));
     EXPECT_EQ(rawValue(key(), L"Silent").data, (std::vector<BYTE>{1, 0, 0, 0}));
-    EXPECT_TRUE(s::map::AppSettings::openPostInstallPage(*product, false, *localizer));
+    EXPECT_TRUE(s::app::AppSettings::openPostInstallPage(*product, false, *localizer));
     EXPECT_EQ(rawValue(key(), L"Silent").data, (std::vector<BYTE>{0, 0, 0, 0}));
-    EXPECT_FALSE(s::map::AppSettings::openPostInstallPage(*product, false, *localizer));
+    EXPECT_FALSE(s::app::AppSettings::openPostInstallPage(*product, false, *localizer));
     ASSERT_EQ(g_openedPages.size(), 1u);
     EXPECT_EQ(g_openedPages[0].rfind(u"https://", 0), 0u);
     s::platform::setWebPageOpener(previous);
 
     // The application's own store sits where the product says.
-    Pooled<IMappedData> appStore(s::map::AppSettings::openRegistryStore(*localizer));
+    Pooled<IMappedData> appStore(s::app::AppSettings::openRegistryStore(*localizer));
     auto* registry = dynamic_cast<s::reg::MappedData*>(appStore.get());
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(registry->rootKey()->subPath(), u16(kStoreKey));

@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "app/AppSettings.h"
 #include "archive/ByteStream.h"
 #include "image/jpg/win/Jpeg.h"
 #include "image/win/BufferedImage.h"
 #include "lang/Localizer.h"
-#include "map/AppSettings.h"
 #include "map/IMappedData.h"
 #include "platform/ModuleResource.h"
 #include "platform/WebPage.h"
@@ -55,7 +55,7 @@ void AppBase::initialise()
     // The icons are loaded when a window first asks for them.
     adoptLocalizer(s::lang::Localizer::loadLocalizer());
     decodePicture();
-    adoptStore(s::map::AppSettings::openRegistryStore(*m_localizer));
+    adoptStore(s::app::AppSettings::openRegistryStore(*m_localizer));
     runStoreStartUp();
 }
 
@@ -78,7 +78,7 @@ void AppBase::adoptStore(s::map::IMappedData* store)
 void AppBase::runStoreStartUp()
 {
     if (m_store && m_localizer)
-        s::map::AppSettings::startUp(*m_store, *m_localizer);
+        s::app::AppSettings::startUp(*m_store, *m_localizer);
 }
 
 std::u16string AppBase::productText(int32_t offset) const

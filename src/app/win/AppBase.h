@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/IObject.h"
+#include "gui/IProductInfo.h"
 #include "thread/PooledBy.h"
 
 namespace s::image::win {
@@ -23,9 +24,9 @@ namespace s::app::win {
 // icons, language pack and About picture, and the settings store. Built once
 // at start-up on the main thread; the store and the localizer are then used
 // from user-interface threads, one at a time.
-class AppBase : public s::base::IObject, public s::thread::PooledBy<AppBase> {
+class AppBase : public s::base::IObject, public s::gui::IProductInfo, public s::thread::PooledBy<AppBase> {
 public:
-    static constexpr int32_t kTextBase = 500000;
+    static constexpr int32_t kTextBase = s::gui::IProductInfo::kTextBase;
     // Offset of the version text from the text base.
     static constexpr int32_t kVersionOffset = 10;
     static constexpr int kIconGroupId = 128;
@@ -62,7 +63,7 @@ public:
     int32_t textBase() const { return m_textBase; }
     // The text at textBase() + offset in the current language; empty
     // without a localizer.
-    std::u16string productText(int32_t offset) const;
+    std::u16string productText(int32_t offset) const override;
     const std::vector<std::u16string>& commandLine() const { return m_commandLine; }
     bool hasParameters() const { return !m_commandLine.empty(); }
     const std::u16string& modulePath() const { return m_modulePath; }
@@ -73,15 +74,15 @@ public:
     s::map::IMappedData* settingsStore() const { return m_store; }
     // The About picture (resource "IDR_JPG" 131), or null when the program
     // has none or it does not decode.
-    s::image::win::BufferedImage* picture() const { return m_picture; }
+    s::image::win::BufferedImage* picture() const override { return m_picture; }
     // The application icon at 16, 32 or 64 pixels (another size gives the
     // nearest of these) as a native handle (HICON), loaded on first request
     // and kept until reset; null where there is none.
-    void* icon(int32_t size);
+    void* icon(int32_t size) override;
 
     // Opens a page with the shell's "open" verb (through the platform's
     // web-page seam, which tests replace).
-    bool openWebPage(const char16_t* address) const;
+    bool openWebPage(const char16_t* address) const override;
 
 private:
     static constexpr int kIconSizes = 3;

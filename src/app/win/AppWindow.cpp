@@ -1,12 +1,13 @@
 #include "app/win/AppWindow.h"
 
+#include "app/AppSettings.h"
 #include "app/win/AppBase.h"
 #include "app/win/Placement.h"
 #include "gui/IWindowHost.h"
+#include "gui/drawer/SkinFamilies.h"
 #include "gui/drawer/Skinner.h"
 #include "gui/win/Window.h"
 #include "lang/Localizer.h"
-#include "map/AppSettings.h"
 #include "map/IMappedData.h"
 #include "thread/Pooled.h"
 
@@ -75,13 +76,39 @@ void AppWindow::initialise(AppBase* context, std::u16string_view windowName, int
     s::map::IMappedData* settings = store();
     s::lang::Localizer* texts = localizer();
     if (settings && texts)
-        s::map::AppSettings::writeIdentification(*settings, *texts, m_windowName + u"\\");
+        s::app::AppSettings::writeIdentification(*settings, *texts, m_windowName + u"\\");
     m_middleClickAction = middleClickAction();
 }
 
 s::map::IMappedData* AppWindow::store() const { return m_context ? m_context->settingsStore() : nullptr; }
 
 s::lang::Localizer* AppWindow::localizer() const { return m_context ? m_context->localizer() : nullptr; }
+
+s::gui::IProductInfo* AppWindow::product() const { return m_context; }
+
+bool AppWindow::saveSettings()
+{
+    s::map::IMappedData* settings = store();
+    return settings && settings->save();
+}
+
+void AppWindow::setSavedLanguage(std::u16string_view name)
+{
+    if (s::map::IMappedData* settings = store())
+        s::app::AppSettings::setSavedLanguage(*settings, name);
+}
+
+AppWindow* AppWindow::takeAboutWindow(AppBase* context)
+{
+    AppWindow* about = take();
+    about->initialise(context, kAboutWindowName, kAboutWidth, kAboutHeight, kClose);
+    about->setTitleWithVersion(false);
+    s::gui::drawer::Skinner* skinner = s::gui::drawer::Skinner::take();
+    skinner->setFamilyName(s::gui::drawer::SkinFamilies::kThinWindow);
+    skinner->fillFamily();
+    about->setSkinHost(skinner, kAboutSkin);
+    return about;
+}
 
 int32_t AppWindow::textBase() const { return m_context ? m_context->textBase() : AppBase::kTextBase; }
 

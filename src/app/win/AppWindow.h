@@ -23,6 +23,10 @@ class AppBase;
 class AppWindow : public s::app::IAppWindow, public s::thread::PooledBy<AppWindow> {
 public:
     static constexpr const char16_t* kMainWindowName = u"MainWindow";
+    static constexpr const char16_t* kAboutWindowName = u"AboutWindow";
+    static constexpr int32_t kAboutWidth = 340;
+    static constexpr int32_t kAboutHeight = 285;
+    static constexpr const char16_t* kAboutSkin = u"Classic LG";
     static constexpr const char16_t* kViewKey = u"View";
     static constexpr const char16_t* kValueX = u"X";
     static constexpr const char16_t* kValueY = u"Y";
@@ -56,14 +60,21 @@ public:
     // Whether the title carries " v" and the version (the main window's
     // does, the About window's not). On after initialise().
     void setTitleWithVersion(bool withVersion) { m_titleWithVersion = withVersion; }
+    // The About window's settings object in the context: "AboutWindow",
+    // its default size, no version in the title, and a thin-frame skinner
+    // with its default skin. The caller releases it.
+    static AppWindow* takeAboutWindow(AppBase* context);
 
-    // --- s::app::IAppWindow ---
+    // --- s::app::IAppWindow and the toolkit's s::gui::IWindowSettings ---
     const std::u16string& windowName() const override { return m_windowName; }
     s::map::IMappedData* store() const override;
     s::lang::Localizer* localizer() const override;
+    s::gui::IProductInfo* product() const override;
     std::u16string title() const override;
     void bindOptions(s::gui::WindowOptions& options) override;
     void bindWindow(s::gui::win::Window& window) override;
+    bool saveSettings() override;
+    void setSavedLanguage(std::u16string_view name) override;
     bool keepOnTop() const override;
     void setKeepOnTop(bool flag) override { writeFlag(kValueKeepOnTop, flag); }
     void savePlacement(s::gui::win::Window& window) override;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/win/AppBase.h"
-#include "app/win/AppWindow.h"
+#include "gui/IProductInfo.h"
 #include "gui/IWindowHost.h"
+#include "gui/IWindowSettings.h"
 #include "gui/LayoutTypes.h"
 #include "gui/drawer/Colour.h"
 #include "gui/drawer/ISkin.h"
@@ -61,7 +61,7 @@ void About3::reset()
     m_localizer = nullptr;
 }
 
-void About3::setUp(Window* mainWindow, s::app::win::AppWindow* appWindow)
+void About3::setUp(Window* mainWindow, s::gui::IWindowSettings* appWindow)
 {
     m_mainWindow = mainWindow;
     m_appWindow = appWindow;
@@ -127,8 +127,8 @@ void About3::onEvent(s::base::IObject* source, int32_t type)
     if (source == m_window && type == s::gui::events::kWindowClosing) {
         if (s::gui::win::Window* mainWindow = m_mainWindow.load())
             mainWindow->setEnabled(true);
-    } else if (source == m_link && m_link && m_appWindow && m_appWindow->context()) {
-        m_appWindow->context()->openWebPage(m_link->text().c_str());
+    } else if (source == m_link && m_link && m_appWindow && m_appWindow->product()) {
+        m_appWindow->product()->openWebPage(m_link->text().c_str());
     }
 }
 
@@ -186,8 +186,8 @@ Box* About3::buildBanner()
 {
     Box* row = Box::makeBox(100, -1, kMiddle, kStart, 0, 0, 0, 0, s::gui::kLayoutRow);
     auto* banner = s::gui::win::Picture::take();
-    s::app::win::AppBase* context = m_appWindow->context();
-    banner->setImage(context ? context->picture() : nullptr, kBannerShownWidth, kBannerShownHeight);
+    s::gui::IProductInfo* product = m_appWindow->product();
+    banner->setImage(product ? product->picture() : nullptr, kBannerShownWidth, kBannerShownHeight);
     row->addChild(banner);
     return row;
 }
@@ -196,8 +196,8 @@ Box* About3::buildFacts()
 {
     Box* row = Box::makeBox(100, -1, kStart, kStart, 12, 0, 0, 0, s::gui::kLayoutRow);
     auto* icon = s::gui::win::Picture::take();
-    s::app::win::AppBase* context = m_appWindow->context();
-    icon->setIcon(context ? context->icon(kIconSize) : nullptr, kIconSize);
+    s::gui::IProductInfo* product = m_appWindow->product();
+    icon->setIcon(product ? product->icon(kIconSize) : nullptr, kIconSize);
     row->addChild(icon);
 
     Box* texts = Box::makeBox(-1, -1, kStart, kStart, 0, 2, 0, 0, s::gui::kLayoutColumn);
@@ -266,8 +266,8 @@ std::u16string About3::text(int32_t textId) const
 
 std::u16string About3::productText(int32_t offset) const
 {
-    s::app::win::AppBase* context = m_appWindow ? m_appWindow->context() : nullptr;
-    return context ? context->productText(offset) : text(s::app::win::AppBase::kTextBase + offset);
+    s::gui::IProductInfo* product = m_appWindow ? m_appWindow->product() : nullptr;
+    return product ? product->productText(offset) : text(s::gui::IProductInfo::kTextBase + offset);
 }
 
 }  // namespace s::gui::dialogs

@@ -8,12 +8,10 @@
 #include "gui/events/IEventListener.h"
 #include "thread/PooledBy.h"
 
-namespace s::app::win {
-class AppWindow;
-}
 namespace s::gui {
 class IWindowHost;
-}
+class IWindowSettings;
+}  // namespace s::gui
 namespace s::gui::win {
 class Box;
 class Button;
@@ -54,7 +52,7 @@ public:
 
     // The main window (disabled while the About window is open) and the
     // About window's settings object; neither is owned.
-    void setUp(s::gui::win::Window* mainWindow, s::app::win::AppWindow* appWindow);
+    void setUp(s::gui::win::Window* mainWindow, s::gui::IWindowSettings* appWindow);
     // Releases the window of the last show, then opens a new one on the
     // host's thread and disables the main window. False when no window
     // could be made (the main window stays enabled). While one is open, it
@@ -86,7 +84,7 @@ private:
 
     // Not owned. Read on the About window's thread when it closes.
     std::atomic<s::gui::win::Window*> m_mainWindow{nullptr};
-    s::app::win::AppWindow* m_appWindow = nullptr;   // not owned
+    s::gui::IWindowSettings* m_appWindow = nullptr;  // not owned
     s::lang::Localizer* m_localizer = nullptr;       // not owned
     s::gui::win::Window* m_window = nullptr;         // owned (pooled)
     std::unique_ptr<s::gui::IWindowHost> m_host;     // the window's thread

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "app/IAppWindow.h"
+#include "gui/IWindowSettings.h"
 #include "gui/drawer/ISkin.h"
 #include "gui/drawer/Skinner.h"
 #include "gui/events/EventTypes.h"
 #include "gui/layout/Vertical.h"
 #include "gui/win/Control.h"
-#include "map/IMappedData.h"
 #include "platform/WorkingSet.h"
 
 namespace s::gui::win {
@@ -203,9 +202,8 @@ void Window::finishClosing()
 bool Window::onEndSession()
 {
     const bool closed = onCloseRequested();
-    s::map::IMappedData* store = m_appWindow ? m_appWindow->store() : nullptr;
-    if (closed && store)
-        store->save();
+    if (closed && m_appWindow)
+        m_appWindow->saveSettings();
     return closed;
 }
 

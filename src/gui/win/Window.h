@@ -10,8 +10,8 @@
 #include "thread/EasyPooler.h"
 #include "thread/PooledBy.h"
 
-namespace s::app {
-class IAppWindow;
+namespace s::gui {
+class IWindowSettings;
 }
 namespace s::gui::drawer {
 class IWindow;
@@ -93,8 +93,8 @@ public:
     // --- Behaviours the user sets (stored through the bound settings) ---
     // Remembers the window's settings object (not owned); the behaviours
     // below store their changes through it from then on.
-    void bindAppWindow(s::app::IAppWindow* appWindow) { m_appWindow = appWindow; }
-    s::app::IAppWindow* appWindow() const { return m_appWindow; }
+    void bindAppWindow(s::gui::IWindowSettings* appWindow) { m_appWindow = appWindow; }
+    s::gui::IWindowSettings* appWindow() const { return m_appWindow; }
     void setTitle(std::u16string_view title);
     const std::u16string& title() const { return m_title; }
     void setTopmost(bool topmost);
@@ -204,7 +204,7 @@ private:
     SkinFollower m_skinFollower{*this};
     s::gui::drawer::Skinner* m_skinner = nullptr;       // not owned
     s::gui::drawer::IWindow* m_windowDrawer = nullptr;  // not owned: the skin's
-    s::app::IAppWindow* m_appWindow = nullptr;  // not owned
+    s::gui::IWindowSettings* m_appWindow = nullptr;  // not owned
     std::u16string m_title;
     bool m_topmost = false;
     bool m_easyDrag = false;

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/IAppWindow.h"
-#include "app/win/AppWindow.h"
 #include "archive/CallBack.h"
 #include "gui/INativeWindow.h"
 #include "gui/IWindowHost.h"
+#include "gui/IWindowSettings.h"
 #include "gui/LayoutTypes.h"
 #include "gui/dialogs/About3.h"
-#include "gui/drawer/SkinFamilies.h"
-#include "gui/drawer/Skinner.h"
 #include "gui/events/EventTypes.h"
 #include "gui/win/Box.h"
 #include "gui/win/Controls.h"
@@ -25,7 +22,6 @@
 #include "lang/LangPack.h"
 #include "lang/Localizer.h"
 #include "lang/Placeholders.h"
-#include "map/AppSettings.h"
 #include "map/IMappedData.h"
 #include "platform/UserMessage.h"
 #include "platform/WebPage.h"
@@ -56,10 +52,6 @@ namespace events = s::gui::events;
 namespace {
 
 constexpr char16_t kViewKey[] = u"View";
-constexpr char16_t kAboutWindowName[] = u"AboutWindow";
-constexpr int32_t kAboutWidth = 340;
-constexpr int32_t kAboutHeight = 285;
-constexpr char16_t kAboutSkin[] = u"Classic LG";
 constexpr char16_t kValueCompactView[] = u"CompactView";
 constexpr char16_t kValueSmallWidth[] = u"SmallWidth";
 constexpr char16_t kValueSmallHeight[] = u"SmallHeight";
@@ -155,8 +147,8 @@ void Dialog::resetDialog()
     // The About window first: it is modal to the main window and may be open.
     s::thread::releaseToPool(m_about);
     m_about = nullptr;
-    s::thread::releaseToPool(m_aboutAppWindow);
-    m_aboutAppWindow = nullptr;
+    s::thread::releaseToPool(m_aboutSettings);
+    m_aboutSettings = nullptr;
     if (m_window)
         m_window->release();  // its tree goes back to the pools with it
     m_window = nullptr;
@@ -176,6 +168,7 @@ void Dialog::resetDialog()
     m_makerSection = m_progressRow = nullptr;
     m_progressBar = nullptr;
     m_progressReporter.reset();
+    m_progressDisplay.attach(nullptr, nullptr);
     m_appWindow = nullptr;
     m_store = nullptr;
     m_localizer = nullptr;
@@ -186,7 +179,7 @@ void Dialog::resetDialog()
     m_messageShower = &s::platform::showInformation;
 }
 
-void Dialog::setUp(s::app::IAppWindow* appWindow)
+void Dialog::setUp(s::gui::IWindowSettings* appWindow)
 {
     m_appWindow = appWindow;
     m_store = appWindow ? appWindow->store() : nullptr;
@@ -432,7 +425,8 @@ StatusBar* Dialog::buildStatusBar()
     sections->addChild(m_makerSection);
     sections->addChild(m_progressRow);
     m_statusBar->addChild(sections);
-    m_progressReporter.attach(m_statusLabel, m_progressBar);
+    m_progressDisplay.attach(m_statusLabel, m_progressBar);
+    m_progressReporter.attach(&m_progressDisplay);
     return m_statusBar;
 }
 
@@ -639,20 +633,14 @@ void Dialog::toggleCloseByWheelClick()
 
 void Dialog::showAbout()
 {
-    s::app::win::AppBase* context = m_appWindow ? m_appWindow->context() : nullptr;
-    if (!context || !m_window)
+    if (!m_aboutSettingsMaker || !m_window)
         return;
     if (!m_about) {
-        m_aboutAppWindow = s::app::win::AppWindow::take();
-        m_aboutAppWindow->initialise(context, kAboutWindowName, kAboutWidth, kAboutHeight,
-                                     s::app::win::AppWindow::kClose);
-        m_aboutAppWindow->setTitleWithVersion(false);
-        s::gui::drawer::Skinner* skinner = s::gui::drawer::Skinner::take();
-        skinner->setFamilyName(s::gui::drawer::SkinFamilies::kThinWindow);
-        skinner->fillFamily();
-        m_aboutAppWindow->setSkinHost(skinner, kAboutSkin);
+        m_aboutSettings = m_aboutSettingsMaker();
+        if (!m_aboutSettings)
+            return;
         m_about = s::gui::dialogs::About3::take();
-        m_about->setUp(m_window, m_aboutAppWindow);
+        m_about->setUp(m_window, m_aboutSettings);
     }
     m_about->show(m_windowHostMaker ? m_windowHostMaker() : s::gui::makeWindowHost());
 }
@@ -710,8 +698,8 @@ void Dialog::storeLanguageAndTitle()
 {
     m_window->setTitle(m_appWindow->title());
     s::lang::LangPack* current = m_localizer ? m_localizer->currentLanguage() : nullptr;
-    if (current && m_store)
-        s::map::AppSettings::setSavedLanguage(*m_store, current->engName().view());
+    if (current)
+        m_appWindow->setSavedLanguage(current->engName().view());
 }
 
 void Dialog::updateTexts(s::gui::IComponent& component)

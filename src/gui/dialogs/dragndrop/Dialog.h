@@ -10,18 +10,14 @@
 #include "base/IObject.h"
 #include "gui/dialogs/dragndrop/RunStatus.h"
 #include "gui/events/IEventListener.h"
+#include "gui/win/ProgressDisplay.h"
 #include "lang/ILanguageListener.h"
 #include "thread/ITask.h"
 
-namespace s::app {
-class IAppWindow;
-}
-namespace s::app::win {
-class AppWindow;
-}
 namespace s::gui {
 class IComponent;
 class IWindowHost;
+class IWindowSettings;
 }  // namespace s::gui
 namespace s::gui::dialogs {
 class About3;
@@ -131,7 +127,7 @@ public:
 
     // The window settings object the dialog reads and writes through (not
     // owned); the store and the localizer come from it.
-    void setUp(s::app::IAppWindow* appWindow);
+    void setUp(s::gui::IWindowSettings* appWindow);
     // Builds the window on the host's user-interface thread, shows it and
     // returns when it has been closed.
     void buildAndRun(s::gui::IWindowHost& host);
@@ -169,6 +165,11 @@ public:
     // window. Made on first use with its own settings ("AboutWindow") and
     // kept until the dialog is released.
     virtual void showAbout();
+    // Makes the About window's settings object at the first showAbout; the
+    // dialog owns (and releases to its pool) what it gives. The application
+    // hands it in; without one there is no About window.
+    using AboutSettingsMaker = std::function<s::gui::IWindowSettings*()>;
+    void setAboutSettingsMaker(AboutSettingsMaker maker) { m_aboutSettingsMaker = std::move(maker); }
     // How the About window gets its user-interface thread (tests hand in
     // their own host); the platform's by default.
     using WindowHostMaker = std::function<std::unique_ptr<s::gui::IWindowHost>()>;
@@ -204,7 +205,7 @@ public:
     int64_t runStart() const { return m_runStart; }
     int32_t lastIndex() const { return m_lastIndex; }
     s::archive::CallBack& progressReporter() { return m_progressReporter; }
-    s::app::IAppWindow* appWindow() const { return m_appWindow; }
+    s::gui::IWindowSettings* appWindow() const { return m_appWindow; }
     s::map::IMappedData* store() const { return m_store; }
     s::lang::Localizer* localizer() const { return m_localizer; }
 
@@ -257,8 +258,9 @@ protected:
     // Owned outright rather than pooled: a dialog left idle in its pool is
     // deleted at exit, when the pools of its parts may be gone already.
     std::unique_ptr<s::thread::win::Thread> m_workerThread;
+    s::gui::win::ProgressDisplay m_progressDisplay;  // what the reporter drives
     s::archive::CallBack m_progressReporter;
-    s::app::IAppWindow* m_appWindow = nullptr;  // not owned
+    s::gui::IWindowSettings* m_appWindow = nullptr;  // not owned
     s::map::IMappedData* m_store = nullptr;  // not owned: the app window's
     s::lang::Localizer* m_localizer = nullptr;  // not owned: the app window's
 
@@ -348,9 +350,10 @@ private:
     MessageShower m_messageShower;
     LanguageFollower m_languageFollower{*this};
     s::lang::Localizer* m_followedLocalizer = nullptr;  // the one we listen to
-    s::app::win::AppWindow* m_aboutAppWindow = nullptr;  // owned (pooled), from the first showAbout
+    s::gui::IWindowSettings* m_aboutSettings = nullptr;  // owned (pooled), from the first showAbout
     s::gui::dialogs::About3* m_about = nullptr;          // owned (pooled), from the first showAbout
     WindowHostMaker m_windowHostMaker;
+    AboutSettingsMaker m_aboutSettingsMaker;
 };
 
 }  // namespace s::gui::dialogs::dragndrop

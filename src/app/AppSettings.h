@@ -5,13 +5,14 @@
 namespace s::lang {
 class Localizer;
 }
+namespace s::map {
+class IMappedData;
+}
 namespace s::reg {
 class IRegDir;
 }
 
-namespace s::map {
-
-class IMappedData;
+namespace s::app {
 
 // What the application does with its settings store and the language pack
 // at start-up, and the store accessors it hands out. The application object
@@ -36,25 +37,26 @@ public:
 
     // The registry store below HKEY_CURRENT_USER\<storeKeyPath>; null where
     // there is no registry (the native build). The caller releases it.
-    static IMappedData* openRegistryStore(s::lang::Localizer& localizer);
+    static s::map::IMappedData* openRegistryStore(s::lang::Localizer& localizer);
     // The file store "savedata/SaveData.xml" in the given folder (the one
     // holding the executable). The caller releases it.
-    static IMappedData* openFileStore(std::u16string_view executableFolder);
+    static s::map::IMappedData* openFileStore(std::u16string_view executableFolder);
 
     // Key "Language", empty value name; the current language's English name
     // when nothing is stored.
-    static std::u16string savedLanguage(IMappedData& store, s::lang::Localizer& localizer);
-    static bool setSavedLanguage(IMappedData& store, std::u16string_view name);
+    static std::u16string savedLanguage(s::map::IMappedData& store, s::lang::Localizer& localizer);
+    static bool setSavedLanguage(s::map::IMappedData& store, std::u16string_view name);
 
     // "SoftwareID" and "Version" below keyPrefix ("" for the store's root,
     // "MainWindow\" for the main window's key).
-    static void writeIdentification(IMappedData& store, s::lang::Localizer& localizer, std::u16string_view keyPrefix);
+    static void writeIdentification(s::map::IMappedData& store, s::lang::Localizer& localizer,
+                                    std::u16string_view keyPrefix);
     // Selects the saved language (a name the pack lacks gives English), and
     // stores the selected language's English name when the saved text differs.
-    static void chooseLanguage(IMappedData& store, s::lang::Localizer& localizer);
+    static void chooseLanguage(s::map::IMappedData& store, s::lang::Localizer& localizer);
     // The start-up batch: auto-save off, the identification values, the
     // language choice, auto-save on again.
-    static void startUp(IMappedData& store, s::lang::Localizer& localizer);
+    static void startUp(s::map::IMappedData& store, s::lang::Localizer& localizer);
 
     // The post-install page: unless the command line has parameters, a
     // non-zero DWORD "Silent" in productKey is set to 0 and then the product
@@ -64,4 +66,4 @@ public:
     static bool openPostInstallPage(bool hasParameters, s::lang::Localizer& localizer);
 };
 
-}  // namespace s::map
+}  // namespace s::app

@@ -1,12 +1,12 @@
-#include "map/AppSettings.h"
+#include "app/AppSettings.h"
 
 #include "reg/MappedData.h"
 #include "reg/win/RegDir.h"
 #include "thread/Pooled.h"
 
-namespace s::map {
+namespace s::app {
 
-IMappedData* AppSettings::openRegistryStore(s::lang::Localizer& localizer)
+s::map::IMappedData* AppSettings::openRegistryStore(s::lang::Localizer& localizer)
 {
     return s::reg::MappedData::withRoot(
         s::reg::win::RegDir::make(s::reg::RootKey::CurrentUser, storeKeyPath(localizer)));
@@ -21,4 +21,4 @@ bool AppSettings::openPostInstallPage(bool hasParameters, s::lang::Localizer& lo
     return openPostInstallPage(*productKey, hasParameters, localizer);
 }
 
-}  // namespace s::map
+}  // namespace s::app

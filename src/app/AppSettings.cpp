@@ -1,4 +1,4 @@
-#include "map/AppSettings.h"
+#include "app/AppSettings.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@
 #include "reg/IRegDir.h"
 #include "xml/MappedData.h"
 
-namespace s::map {
+namespace s::app {
 
 std::u16string AppSettings::registryName(s::lang::Localizer& localizer)
 {
@@ -28,7 +28,7 @@ std::u16string AppSettings::storeKeyPath(s::lang::Localizer& localizer)
     return productKeyPath(localizer) + u"\\SaveData";
 }
 
-IMappedData* AppSettings::openFileStore(std::u16string_view executableFolder)
+s::map::IMappedData* AppSettings::openFileStore(std::u16string_view executableFolder)
 {
     std::u16string path(executableFolder);
     if (!path.empty() && path.back() != u'\\' && path.back() != u'/')
@@ -39,26 +39,27 @@ IMappedData* AppSettings::openFileStore(std::u16string_view executableFolder)
     return s::xml::MappedData::openFile(path);
 }
 
-std::u16string AppSettings::savedLanguage(IMappedData& store, s::lang::Localizer& localizer)
+std::u16string AppSettings::savedLanguage(s::map::IMappedData& store, s::lang::Localizer& localizer)
 {
     const s::lang::LangPack* current = localizer.currentLanguage();
     const char16_t* fallback = current ? current->engName().text() : u"";
     return store.getString(kKeyLanguage, u"", fallback);
 }
 
-bool AppSettings::setSavedLanguage(IMappedData& store, std::u16string_view name)
+bool AppSettings::setSavedLanguage(s::map::IMappedData& store, std::u16string_view name)
 {
     return store.setString(kKeyLanguage, u"", name);
 }
 
-void AppSettings::writeIdentification(IMappedData& store, s::lang::Localizer& localizer, std::u16string_view keyPrefix)
+void AppSettings::writeIdentification(s::map::IMappedData& store, s::lang::Localizer& localizer,
+                                      std::u16string_view keyPrefix)
 {
     const std::u16string prefix(keyPrefix);
     store.setString(prefix + kKeySoftwareId, u"", registryName(localizer));
     store.setString(prefix + kKeyVersion, u"", localizer.text(kTextVersion));
 }
 
-void AppSettings::chooseLanguage(IMappedData& store, s::lang::Localizer& localizer)
+void AppSettings::chooseLanguage(s::map::IMappedData& store, s::lang::Localizer& localizer)
 {
     // Nothing stored yet counts as a difference, so that a first start
     // leaves the chosen language in the store.
@@ -70,7 +71,7 @@ void AppSettings::chooseLanguage(IMappedData& store, s::lang::Localizer& localiz
         setSavedLanguage(store, current->engName().view());
 }
 
-void AppSettings::startUp(IMappedData& store, s::lang::Localizer& localizer)
+void AppSettings::startUp(s::map::IMappedData& store, s::lang::Localizer& localizer)
 {
     store.setAutoSave(false);
     writeIdentification(store, localizer, u"");
@@ -96,4 +97,4 @@ bool AppSettings::openPostInstallPage(s::reg::IRegDir& productKey, bool hasParam
     return s::platform::openWebPage(localizer.text(kTextProductPage));
 }
 
-}  // namespace s::map
+}  // namespace s::app
