@@ -926,8 +926,8 @@ public:
         // A run's events are its start, an update per file, and its end.
         if (++m_events != kFirstUpdate)
             return;
-        makerWidthDuringTheRun = visibleWidth(handleOf(m_dialog.makerLabel()));
-        progressWidthDuringTheRun = visibleWidth(handleOf(m_dialog.progressBar()));
+        makerWidthDuringTheRun = visibleWidth(handleOf(m_dialog.testAccess().makerLabel()));
+        progressWidthDuringTheRun = visibleWidth(handleOf(m_dialog.testAccess().progressBar()));
         if (!m_lateDrop.empty())
             SendMessageW(m_dropBox, WM_DROPFILES, reinterpret_cast<WPARAM>(localDrop(m_lateDrop)), 0);
     }
@@ -1025,7 +1025,7 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
     writeBmp(folder.path() / "b.bmp", 300, 300);
     writeBmp(folder.path() / "late.bmp");
     RunWatcher watcher(*m_dialog, m_drop, {wide(folder.file(u"late.bmp"))});
-    m_host->runOnWindowThread([&] { m_dialog->window()->addListener(events::kWindowUserEvent, &watcher); });
+    m_host->runOnWindowThread([&] { m_dialog->testAccess().window()->addListener(events::kWindowUserEvent, &watcher); });
     // Not heard after this test, whichever way it ends.
     struct StopWatching {
         s::gui::IWindowHost& host;
@@ -1035,8 +1035,8 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
         {
             host.runOnWindowThread([&] { window.removeListener(events::kWindowUserEvent, &watcher); });
         }
-    } stopWatching{*m_host, *m_dialog->window(), watcher};
-    const HWND maker = RunWatcher::handleOf(m_dialog->makerLabel());
+    } stopWatching{*m_host, *m_dialog->testAccess().window(), watcher};
+    const HWND maker = RunWatcher::handleOf(m_dialog->testAccess().makerLabel());
     EXPECT_GT(visibleWidth(maker), 0);
 
     drop({wide(folder.file(u"a.bmp")), wide(folder.file(u"b.bmp"))});
@@ -1044,7 +1044,7 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
     EXPECT_EQ(watcher.makerWidthDuringTheRun, 0);
     EXPECT_GT(watcher.progressWidthDuringTheRun, 0);
     EXPECT_GT(visibleWidth(maker), 0);
-    EXPECT_EQ(visibleWidth(RunWatcher::handleOf(m_dialog->progressBar())), 0);
+    EXPECT_EQ(visibleWidth(RunWatcher::handleOf(m_dialog->testAccess().progressBar())), 0);
     EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"a (SH +80%).bmp", u"a.bmp", u"b (SH +80%).bmp",
                                                            u"b.bmp", u"late.bmp"}));
     EXPECT_TRUE(messages().empty());
@@ -1078,7 +1078,7 @@ TEST_F(MainDialogWindow, ARunWithAFileOnReadOnlyMediaEndsSayingHowManyAndWhere)
     const std::u16string readOnly(mounted, mounted + std::strlen(mounted));
     TestFolder folder;
     writeBmp(folder.path() / "a.bmp");
-    const HWND status = RunWatcher::handleOf(m_dialog->statusLabel());
+    const HWND status = RunWatcher::handleOf(m_dialog->testAccess().statusLabel());
     drop({wide(folder.file(u"a.bmp")), wide(readOnly + u"\\a.bmp")});
     ASSERT_TRUE(waitFor([&] { return !busy(); }));
     EXPECT_TRUE(messages().empty());
