@@ -1,7 +1,5 @@
 #include "cli/ConsoleSink.h"
 
-#include <cstring>
-
 #include "platform/FileSystem.h"
 
 namespace s::cli {
@@ -20,6 +18,11 @@ std::string utf8(const char16_t* text)
     return s::platform::toUtf8(text, length);
 }
 
+std::string utf8(std::u16string_view text)
+{
+    return s::platform::toUtf8(text.data(), text.size());
+}
+
 }  // namespace
 
 ConsoleSink::ConsoleSink(std::FILE* out, std::FILE* err, bool liveBar, std::vector<bool> named)
@@ -27,22 +30,27 @@ ConsoleSink::ConsoleSink(std::FILE* out, std::FILE* err, bool liveBar, std::vect
 {
 }
 
-void ConsoleSink::sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text)
+void ConsoleSink::sendStatus(const pellory::RunStatus& status)
 {
+    using Kind = pellory::RunStatus::Kind;
     std::lock_guard<std::mutex> lock(m_lock);
-    if (std::strcmp(name, pellory::kProcessStatusStart) == 0) {
+    switch (status.kind) {
+    case Kind::kStarted:
         m_updates = 0;
         std::fprintf(m_out, "start\n");
-    } else if (std::strcmp(name, pellory::kProcessStatusUpdate) == 0) {
+        break;
+    case Kind::kUpdate:
         ++m_updates;
         if (m_liveBar)
-            showUpdate(first, utf8(text));
+            showUpdate(status.entries, utf8(status.fileName));
         else
-            std::fprintf(m_out, "update %d/%d %s\n", second + 1, first, utf8(text).c_str());
-    } else if (std::strcmp(name, pellory::kProcessStatusEnd) == 0) {
+            std::fprintf(m_out, "update %d/%d %s\n", status.index + 1, status.entries, utf8(status.fileName).c_str());
+        break;
+    case Kind::kEnded:
         if (m_barShown)
             std::fprintf(m_out, "\n");
         std::fprintf(m_out, "end\n");
+        break;
     }
     std::fflush(m_out);
 }

@@ -18,7 +18,7 @@ public:
     // is no image is not.
     ConsoleSink(std::FILE* out, std::FILE* err, bool liveBar, std::vector<bool> named);
 
-    void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) override;
+    void sendStatus(const s::image::gui::dialogs::pellory::RunStatus& status) override;
     void fileFailed(int32_t index, const char16_t* path, const s::image::Failure& why) override;
     void filePassedOver(int32_t index, const char16_t* path, const s::image::Failure& why) override;
 

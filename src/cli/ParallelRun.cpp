@@ -14,6 +14,7 @@ namespace s::cli {
 
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::IStatusSink;
+using s::image::gui::dialogs::pellory::RunStatus;
 
 std::vector<std::vector<int32_t>> ParallelRun::chains(ConversionTask& task)
 {
@@ -38,7 +39,7 @@ void ParallelRun::run(ConversionTask& task, IStatusSink& sink, int32_t workers)
 {
     const std::vector<std::vector<int32_t>> work = chains(task);
     task.startCounting();
-    sink.sendEvent(s::image::gui::dialogs::pellory::kProcessStatusStart, 0, 0, nullptr);
+    sink.sendStatus(RunStatus::started());
     std::atomic<size_t> nextChain{0};
     auto worker = [&]() {
         for (size_t c = nextChain++; c < work.size(); c = nextChain++) {
@@ -56,7 +57,7 @@ void ParallelRun::run(ConversionTask& task, IStatusSink& sink, int32_t workers)
     worker();  // this thread is one of the workers
     for (std::thread& thread : pool)
         thread.join();
-    sink.sendEvent(s::image::gui::dialogs::pellory::kProcessStatusEnd, 0, 0, nullptr);
+    sink.sendStatus(RunStatus::ended());
 }
 
 }  // namespace s::cli

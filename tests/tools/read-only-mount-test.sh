@@ -50,10 +50,13 @@ check "the other folder's file was converted" '[[ -f "$OPEN/b (SH +50%).bmp" ]]'
 
 if [[ -n $WINDOW_TESTS ]]; then
   PELLORY_READ_ONLY_FOLDER=$(own "$MNT") ${WINE:-wine} "$WINDOW_TESTS" \
-    --gtest_filter='MainDialogWindow.AFolderOnReadOnlyMediaShowsTheMessage' >"$WORK/window.txt" 2>&1
+    --gtest_filter='MainDialogWindow.AFolderOnReadOnlyMediaShowsTheMessage:MainDialogWindow.ARunWithAFileOnReadOnlyMediaEndsSayingHowManyAndWhere' \
+    >"$WORK/window.txt" 2>&1
   status=$?
   grep -E '^\[ +(OK|FAILED|SKIPPED) +\]|Failure|Expected|Which is' "$WORK/window.txt"
   check "the window shows the folder message (exit $status)" \
     '[[ $status == 0 ]] && grep -q "^\[       OK \] MainDialogWindow.AFolderOnReadOnlyMediaShowsTheMessage" "$WORK/window.txt"'
+  check "the window's run ends saying which output it could not write, and where" \
+    'grep -q "^\[       OK \] MainDialogWindow.ARunWithAFileOnReadOnlyMediaEndsSayingHowManyAndWhere" "$WORK/window.txt"'
 fi
 exit $fail

@@ -12,23 +12,27 @@
 
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
+using s::image::gui::dialogs::pellory::RunStatus;
 using s::image::gui::dialogs::pellory::Setting;
 using s::thread::Pooled;
 
 namespace {
 
+using Kind = RunStatus::Kind;
+
+// A status as recorded: its texts copied, since the sender's are gone after the call.
 struct Event {
-    std::string name;
-    int32_t first;
-    int32_t second;
-    std::u16string text;
+    Kind kind;
+    int32_t entries;
+    int32_t index;
+    std::u16string fileName;
 };
 
 class RecordingSink : public s::image::gui::dialogs::pellory::IStatusSink {
 public:
-    void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) override
+    void sendStatus(const RunStatus& status) override
     {
-        events.push_back({name, first, second, text ? text : u""});
+        events.push_back({status.kind, status.entries, status.index, std::u16string(status.fileName)});
     }
     std::vector<Event> events;
 };
@@ -120,8 +124,8 @@ TEST(ConversionTask, PassesOverWhatIsNotAnImageFile)
     const auto before = folder.names();
     task.run();
     ASSERT_EQ(2u, sink.events.size());
-    EXPECT_EQ("ProcessStatusStart", sink.events[0].name);
-    EXPECT_EQ("ProcessStatusEnd", sink.events[1].name);
+    EXPECT_EQ(Kind::kStarted, sink.events[0].kind);
+    EXPECT_EQ(Kind::kEnded, sink.events[1].kind);
     EXPECT_EQ(before, folder.names());
     EXPECT_EQ(5, task.filesPassedOver());
     EXPECT_EQ(0, task.filesWritten());
@@ -179,10 +183,10 @@ Pooled<BufferedImageSet> decodeFile(const std::filesystem::path& file)
 class CancellingSink : public RecordingSink {
 public:
     CancellingSink(ConversionTask& task, int32_t at) : m_task(task), m_at(at) {}
-    void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) override
+    void sendStatus(const RunStatus& status) override
     {
-        RecordingSink::sendEvent(name, first, second, text);
-        if (std::string(name) == "ProcessStatusUpdate" && second == m_at)
+        RecordingSink::sendStatus(status);
+        if (status.kind == Kind::kUpdate && status.index == m_at)
             m_task.requestCancel();
     }
 
@@ -207,11 +211,12 @@ TEST(ConversionTask, WritesBesideTheSourceAndCountsListEntries)
 
     // Updates count list entries, not processed files.
     ASSERT_EQ(4u, sink.events.size());
-    EXPECT_EQ(3, sink.events[1].first);
-    EXPECT_EQ(0, sink.events[1].second);
-    EXPECT_EQ(u"A.BMP", sink.events[1].text);
-    EXPECT_EQ(2, sink.events[2].second);
-    EXPECT_EQ(u"B.bmp", sink.events[2].text);
+    EXPECT_EQ(Kind::kUpdate, sink.events[1].kind);
+    EXPECT_EQ(3, sink.events[1].entries);
+    EXPECT_EQ(0, sink.events[1].index);
+    EXPECT_EQ(u"A.BMP", sink.events[1].fileName);
+    EXPECT_EQ(2, sink.events[2].index);
+    EXPECT_EQ(u"B.bmp", sink.events[2].fileName);
     EXPECT_EQ(2, task.filesWritten());
 
     Pooled<BufferedImageSet> source = decodeFile(folder.path() / "A.BMP");
@@ -305,7 +310,7 @@ TEST(ConversionTask, CancelAfterTheDecodeLeavesTheFileAndTheRestAlone)
     EXPECT_EQ(2, task.filesWritten());
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "b (SH +50%).bmp"));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "c (SH +50%).bmp"));
-    EXPECT_EQ("ProcessStatusEnd", sink.events.back().name);
+    EXPECT_EQ(Kind::kEnded, sink.events.back().kind);
 }
 
 TEST(ConversionTask, AFailedEncodeLeavesNoPartialOutput)
@@ -341,7 +346,7 @@ TEST(ConversionTask, ABrokenImageFileGetsItsUpdateButNoOutput)
     task.fileList().add(folder.file(u"broken.bmp"));
     task.run();
     ASSERT_EQ(3u, sink.events.size());
-    EXPECT_EQ("ProcessStatusUpdate", sink.events[1].name);
+    EXPECT_EQ(Kind::kUpdate, sink.events[1].kind);
     EXPECT_EQ(1, task.filesFailed());
     EXPECT_EQ(std::vector<std::u16string>{u"broken.bmp"}, folder.names());
 }

@@ -12,6 +12,7 @@
 #include "archive/CallBack.h"
 #include "dialogs/pellory/ConversionTask.h"
 #include "dialogs/pellory/Dialog.h"
+#include "dialogs/pellory/IStatusSink.h"
 #include "dialogs/pellory/OutputNaming.h"
 #include "file/win/PathWin.h"
 #include "gui/IWindowSettings.h"
@@ -21,6 +22,7 @@
 #include "gui/win/Controls.h"
 #include "gui/win/GroupBox.h"
 #include "gui/win/Window.h"
+#include "image/Failure.h"
 #include "image/bmp/win/Bitmap.h"
 #include "image/jpg/win/Jpeg.h"
 #include "image/png/win/Png.h"
@@ -37,6 +39,7 @@ using fake_views::viewOf;
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
+using s::image::gui::dialogs::pellory::RunStatus;
 using s::image::gui::dialogs::pellory::Setting;
 using s::image::gui::dialogs::pellory::StrengthControls;
 using s::thread::Pooled;
@@ -158,7 +161,7 @@ protected:
     }
 
     FakeNativeWindow& native() { return *m_host.nativeWindow; }
-    s::gui::win::Window& window() { return *m_dialog->window(); }
+    s::gui::win::Window& window() { return *m_dialog->testAccess().window(); }
     s::map::IMappedData& store() { return *m_store; }
 
     // What the user does, through the calls the native adapter makes.
@@ -174,22 +177,22 @@ protected:
     }
     void chooseItem(int32_t index)
     {
-        viewOf(m_dialog->modeCombo())->selected = index;
-        m_dialog->modeCombo()->onNativeChange();
+        viewOf(m_dialog->testAccess().modeCombo())->selected = index;
+        m_dialog->testAccess().modeCombo()->onNativeChange();
     }
-    void clickViewToggle() { m_dialog->viewToggleButton()->onNativeChange(); }
+    void clickViewToggle() { m_dialog->testAccess().viewToggleButton()->onNativeChange(); }
     void drop(const std::vector<std::u16string>& paths)
     {
-        m_dialog->dropBox()->contentBox()->onFilesDropped(paths);
+        m_dialog->testAccess().dropBox()->contentBox()->onFilesDropped(paths);
     }
     bool runToEnd()
     {
         return native().pumpUntil([this] { return !m_dialog->isBusy(); });
     }
-    std::u16string statusText() { return m_dialog->statusLabel()->text(); }
+    std::u16string statusText() { return m_dialog->testAccess().statusLabel()->text(); }
     bool pageShown(int32_t index)
     {
-        return m_dialog->optionsPanel()->child(index)->isVisible();
+        return m_dialog->testAccess().optionsPanel()->child(index)->isVisible();
     }
 
     static s::lang::Localizer* s_localizer;
@@ -272,22 +275,22 @@ TEST_F(MainDialog, FirstStartIsCompactWithSharpenReadyAndBothStrengthsAt80)
     EXPECT_EQ(1, m_appWindow->keptInside);
     EXPECT_TRUE(native().shown);
 
-    EXPECT_TRUE(m_dialog->isCompactView());
+    EXPECT_TRUE(m_dialog->testAccess().isCompactView());
     EXPECT_EQ(250, window().width());
     EXPECT_EQ(250, window().height());
-    EXPECT_EQ(s::gui::kLayoutColumn, m_dialog->mainArea()->layoutType());
-    EXPECT_EQ(0, m_dialog->optionsPanel()->fixedWidth());
-    EXPECT_EQ(u"Advanced Options >>", m_dialog->viewToggleButton()->text());
+    EXPECT_EQ(s::gui::kLayoutColumn, m_dialog->testAccess().mainArea()->layoutType());
+    EXPECT_EQ(0, m_dialog->testAccess().optionsPanel()->fixedWidth());
+    EXPECT_EQ(u"Advanced Options >>", m_dialog->testAccess().viewToggleButton()->text());
 
-    ASSERT_EQ(2, m_dialog->modeCombo()->itemCount());
-    EXPECT_EQ(u"Sharpen", m_dialog->modeCombo()->itemText(0));
-    EXPECT_EQ(u"Blur", m_dialog->modeCombo()->itemText(1));
-    EXPECT_EQ(0, m_dialog->modeCombo()->selectedIndex());
+    ASSERT_EQ(2, m_dialog->testAccess().modeCombo()->itemCount());
+    EXPECT_EQ(u"Sharpen", m_dialog->testAccess().modeCombo()->itemText(0));
+    EXPECT_EQ(u"Blur", m_dialog->testAccess().modeCombo()->itemText(1));
+    EXPECT_EQ(0, m_dialog->testAccess().modeCombo()->selectedIndex());
     EXPECT_TRUE(pageShown(Dialog::kItemSharpen));
     EXPECT_FALSE(pageShown(Dialog::kItemBlur));
     EXPECT_EQ(u"Ready", statusText());
-    EXPECT_EQ(u"Ready", viewOf(m_dialog->statusLabel())->shownText);
-    EXPECT_TRUE(m_dialog->keepOnTopBox()->isChecked());
+    EXPECT_EQ(u"Ready", viewOf(m_dialog->testAccess().statusLabel())->shownText);
+    EXPECT_TRUE(m_dialog->testAccess().keepOnTopBox()->isChecked());
 
     for (const StrengthControls* pair : {&m_dialog->sharpen(), &m_dialog->blur()}) {
         EXPECT_EQ(80, pair->slider()->value());
@@ -301,9 +304,9 @@ TEST_F(MainDialog, FirstStartIsCompactWithSharpenReadyAndBothStrengthsAt80)
         EXPECT_FALSE(pair->slider()->ticksShown());
     }
     // No run yet: the progress row is collapsed and the maker's name shows.
-    EXPECT_EQ(0, m_dialog->progressRow()->fixedWidth());
-    EXPECT_EQ(s::gui::kUnset, m_dialog->makerSection()->fixedWidth());
-    EXPECT_GT(m_dialog->makerLabel()->width(), 0);
+    EXPECT_EQ(0, m_dialog->testAccess().progressRow()->fixedWidth());
+    EXPECT_EQ(s::gui::kUnset, m_dialog->testAccess().makerSection()->fixedWidth());
+    EXPECT_GT(m_dialog->testAccess().makerLabel()->width(), 0);
 
     // Building writes the choice and the view, and no strength.
     EXPECT_EQ(std::u16string(u"Sharpen"), store().getString(kView, u"ConvertTo", u"?"));
@@ -377,7 +380,7 @@ TEST_F(MainDialog, ADropStoresOnlyTheChosenOperationsStrength)
     // The stored strengths are what the next start shows; out-of-range ones are clamped.
     store().setInt32(kSharpenKey, u"Strength", 250);
     open();
-    EXPECT_EQ(1, m_dialog->modeCombo()->selectedIndex());
+    EXPECT_EQ(1, m_dialog->testAccess().modeCombo()->selectedIndex());
     EXPECT_EQ(100, m_dialog->sharpen().slider()->value());
     EXPECT_EQ(u"100", m_dialog->sharpen().field()->text());
     EXPECT_EQ(30, m_dialog->blur().slider()->value());
@@ -400,7 +403,7 @@ TEST_F(MainDialog, StoredOperationTextSelectsItsItemOrSharpen)
         SCOPED_TRACE(std::u16string(c.stored).size());
         store().setString(kView, u"ConvertTo", c.stored);
         open();
-        EXPECT_EQ(c.item, m_dialog->modeCombo()->selectedIndex());
+        EXPECT_EQ(c.item, m_dialog->testAccess().modeCombo()->selectedIndex());
         EXPECT_TRUE(pageShown(c.item));
         EXPECT_FALSE(pageShown(1 - c.item));
         EXPECT_EQ(std::u16string(c.storedAfter), store().getString(kView, u"ConvertTo", u"?"));
@@ -411,14 +414,14 @@ TEST_F(MainDialog, EachViewKeepsItsOwnSize)
 {
     open();
     clickViewToggle();
-    EXPECT_FALSE(m_dialog->isCompactView());
+    EXPECT_FALSE(m_dialog->testAccess().isCompactView());
     EXPECT_EQ(450, window().width());
     EXPECT_EQ(300, window().height());
-    EXPECT_EQ(s::gui::kLayoutRow, m_dialog->mainArea()->layoutType());
-    EXPECT_EQ(125, m_dialog->leftColumn()->minimumWidth());
-    EXPECT_EQ(100, m_dialog->optionsPanel()->widthPercent());
-    EXPECT_EQ(u"<< Minimize", m_dialog->viewToggleButton()->text());
-    EXPECT_GT(m_dialog->optionsPanel()->width(), 0);
+    EXPECT_EQ(s::gui::kLayoutRow, m_dialog->testAccess().mainArea()->layoutType());
+    EXPECT_EQ(125, m_dialog->testAccess().leftColumn()->minimumWidth());
+    EXPECT_EQ(100, m_dialog->testAccess().optionsPanel()->widthPercent());
+    EXPECT_EQ(u"<< Minimize", m_dialog->testAccess().viewToggleButton()->text());
+    EXPECT_GT(m_dialog->testAccess().optionsPanel()->width(), 0);
     // The toggle hides the window (saving its placement) and shows it again.
     EXPECT_EQ(1, m_appWindow->placementsSaved);
     EXPECT_EQ(1, native().hides);
@@ -444,7 +447,7 @@ TEST_F(MainDialog, EachViewKeepsItsOwnSize)
             window().raise(events::kWindowRightButtonDown);
         else
             clickViewToggle();
-        EXPECT_EQ(step.compact, m_dialog->isCompactView());
+        EXPECT_EQ(step.compact, m_dialog->testAccess().isCompactView());
         EXPECT_EQ(step.width, window().width());
         EXPECT_EQ(step.height, window().height());
         EXPECT_EQ(step.compact, store().getBool(kView, u"CompactView", !step.compact));
@@ -460,7 +463,7 @@ TEST_F(MainDialog, EachViewKeepsItsOwnSize)
     native().userCloses();
     EXPECT_EQ(480, store().getInt32(kView, u"LargeWidth", -1));
     open();
-    EXPECT_FALSE(m_dialog->isCompactView());
+    EXPECT_FALSE(m_dialog->testAccess().isCompactView());
     EXPECT_EQ(480, window().width());
     EXPECT_EQ(390, window().height());
     EXPECT_TRUE(pageShown(Dialog::kItemBlur));
@@ -470,11 +473,11 @@ TEST_F(MainDialog, RightClickSwitchesOnlyWithRightClickTransform)
 {
     store().setBool(kView, u"RightClickTransform", false);
     open();
-    EXPECT_FALSE(m_dialog->rightClickTransform());
+    EXPECT_FALSE(m_dialog->testAccess().rightClickTransform());
     window().raise(events::kWindowRightButtonDown);
-    EXPECT_TRUE(m_dialog->isCompactView());
+    EXPECT_TRUE(m_dialog->testAccess().isCompactView());
     clickViewToggle();
-    EXPECT_FALSE(m_dialog->isCompactView());
+    EXPECT_FALSE(m_dialog->testAccess().isCompactView());
 }
 
 TEST_F(MainDialog, StoredSizesTooSmallForTheViewAreEnlarged)
@@ -491,14 +494,14 @@ TEST_F(MainDialog, KeepOnTopBoxMakerLabelAndClose)
 {
     store().setBool(kView, u"KeepOnTop", false);
     open();
-    EXPECT_FALSE(m_dialog->keepOnTopBox()->isChecked());
+    EXPECT_FALSE(m_dialog->testAccess().keepOnTopBox()->isChecked());
     const int changesBefore = m_appWindow->topmostChanges;
-    viewOf(m_dialog->keepOnTopBox())->checked = true;
-    m_dialog->keepOnTopBox()->onNativeChange();
+    viewOf(m_dialog->testAccess().keepOnTopBox())->checked = true;
+    m_dialog->testAccess().keepOnTopBox()->onNativeChange();
     EXPECT_EQ(changesBefore + 1, m_appWindow->topmostChanges);
     EXPECT_TRUE(store().getBool(kView, u"KeepOnTop", false));
 
-    m_dialog->makerLabel()->onNativeChange();
+    m_dialog->testAccess().makerLabel()->onNativeChange();
     ASSERT_EQ(1u, openedPages().size());
     EXPECT_EQ(std::u16string(s_localizer->text(101000)), openedPages()[0]);
 
@@ -513,60 +516,92 @@ TEST_F(MainDialog, KeepOnTopBoxMakerLabelAndClose)
 
 TEST_F(MainDialog, StatusEventsMoveTheProgressAndTheStatusLine)
 {
+    const RunStatus started = RunStatus::started();
+    const RunStatus ended = RunStatus::ended();
     struct Step {
-        const char16_t* name;
-        int32_t entries, index;
-        const char16_t* text;
+        RunStatus status;
         int64_t range, position;
-        const char16_t* status;
+        const char16_t* shown;
         bool running;
     } steps[] = {
-        {u"ProcessStatusStart", 0, 0, u"", 1000, 0, u"Ready", true},
-        {u"ProcessStatusUpdate", 3, 0, u"a.png", 4, 1, u"a.png", true},
-        {u"ProcessStatusUpdate", 3, 1, u"b.png", 4, 2, u"b.png", true},
-        {u"ProcessStatusUpdate", 3, 2, u"c.png", 4, 3, u"c.png", true},
-        {u"ProcessStatusEnd", 0, 0, u"", 1, 1, u"Ready", false},
+        {started, 1000, 0, u"Ready", true},
+        {RunStatus::update(3, 0, u"a.png"), 4, 1, u"a.png", true},
+        {RunStatus::update(3, 1, u"b.png"), 4, 2, u"b.png", true},
+        {RunStatus::update(3, 2, u"c.png"), 4, 3, u"c.png", true},
+        {ended, 1, 1, u"Ready", false},
         // Counts above 32767 are halved, with the index, until they fit.
-        {u"ProcessStatusStart", 0, 0, u"", 1000, 0, u"Ready", true},
-        {u"ProcessStatusUpdate", 32767, 32766, u"x", 32768, 32767, u"x", true},
-        {u"ProcessStatusUpdate", 32768, 32767, u"x", 16385, 16384, u"x", true},
-        {u"ProcessStatusUpdate", 40000, 0, u"x", 20001, 1, u"x", true},
-        {u"ProcessStatusUpdate", 40000, 39999, u"y", 20001, 20000, u"y", true},
-        {u"ProcessStatusUpdate", 70000, 69999, u"z", 17501, 17500, u"z", true},
-        {u"ProcessStatusUpdate", 2147483647, 2147483646, u"w", 32768, 32768, u"w", true},
-        {u"ProcessStatusEnd", 0, 0, u"", 1, 1, u"Ready", false},
+        {started, 1000, 0, u"Ready", true},
+        {RunStatus::update(32767, 32766, u"x"), 32768, 32767, u"x", true},
+        {RunStatus::update(32768, 32767, u"x"), 16385, 16384, u"x", true},
+        {RunStatus::update(40000, 0, u"x"), 20001, 1, u"x", true},
+        {RunStatus::update(40000, 39999, u"y"), 20001, 20000, u"y", true},
+        {RunStatus::update(70000, 69999, u"z"), 17501, 17500, u"z", true},
+        {RunStatus::update(2147483647, 2147483646, u"w"), 32768, 32768, u"w", true},
+        {ended, 1, 1, u"Ready", false},
     };
     open();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.range);
-        window().onUserEvent(step.name, step.entries, step.index, step.text);
-        EXPECT_EQ(step.range, m_dialog->progressReporter().range());
-        EXPECT_EQ(step.position, m_dialog->progressReporter().position());
-        EXPECT_EQ(step.range, m_dialog->progressBar()->range());
-        EXPECT_EQ(step.position, m_dialog->progressBar()->progress());
-        EXPECT_EQ(std::u16string(step.status), statusText());
-        EXPECT_EQ(step.running ? 0 : s::gui::kUnset, m_dialog->makerSection()->fixedWidth());
-        EXPECT_EQ(step.running ? s::gui::kUnset : 0, m_dialog->progressRow()->fixedWidth());
-        EXPECT_EQ(step.running, m_dialog->progressRow()->width() > 0);
-        EXPECT_EQ(!step.running, m_dialog->makerSection()->width() > 0);
-        EXPECT_EQ(step.running, m_dialog->runStart() != 0);
-        if (std::u16string(step.name) == u"ProcessStatusUpdate") {
-            EXPECT_EQ(step.index, m_dialog->lastIndex());
+        // Through the window's event, as the worker sends it.
+        m_dialog->sendStatus(step.status);
+        EXPECT_EQ(step.range, m_dialog->testAccess().progressReporter().range());
+        EXPECT_EQ(step.position, m_dialog->testAccess().progressReporter().position());
+        EXPECT_EQ(step.range, m_dialog->testAccess().progressBar()->range());
+        EXPECT_EQ(step.position, m_dialog->testAccess().progressBar()->progress());
+        EXPECT_EQ(std::u16string(step.shown), statusText());
+        EXPECT_EQ(step.running ? 0 : s::gui::kUnset, m_dialog->testAccess().makerSection()->fixedWidth());
+        EXPECT_EQ(step.running ? s::gui::kUnset : 0, m_dialog->testAccess().progressRow()->fixedWidth());
+        EXPECT_EQ(step.running, m_dialog->testAccess().progressRow()->width() > 0);
+        EXPECT_EQ(!step.running, m_dialog->testAccess().makerSection()->width() > 0);
+        EXPECT_EQ(step.running, m_dialog->testAccess().runStart() != 0);
+        if (step.status.kind == RunStatus::Kind::kUpdate) {
+            EXPECT_EQ(step.status.index, m_dialog->testAccess().lastIndex());
         }
     }
     // "Done!" is shown and at once replaced.
-    const auto& history = viewOf(m_dialog->statusLabel())->textHistory;
+    const auto& history = viewOf(m_dialog->testAccess().statusLabel())->textHistory;
     ASSERT_GE(history.size(), 2u);
     EXPECT_EQ(u"Done!", history[history.size() - 2]);
     EXPECT_EQ(u"Ready", history.back());
-    EXPECT_EQ(0, m_dialog->lastIndex());
+    EXPECT_EQ(0, m_dialog->testAccess().lastIndex());
 
     // While cancelling, updates are not shown.
-    window().onUserEvent(u"ProcessStatusStart", 0, 0, u"");
+    m_dialog->sendStatus(started);
     m_dialog->requestCancel();
-    window().onUserEvent(u"ProcessStatusUpdate", 3, 1, u"b.png");
+    m_dialog->sendStatus(RunStatus::update(3, 1, u"b.png"));
     EXPECT_EQ(u"Canceling..", statusText());
-    EXPECT_EQ(1000, m_dialog->progressReporter().range());
+    EXPECT_EQ(1000, m_dialog->testAccess().progressReporter().range());
+}
+
+TEST_F(MainDialog, ARunWithOutputsThatCouldNotBeWrittenEndsSayingHowManyAndWhere)
+{
+    using Kind = s::image::Failure::Kind;
+    TestFolder folder;
+    const std::u16string readOnly = folder.file(u"read-only");
+    const std::u16string full = folder.file(u"full");
+    const auto in = [](const std::u16string& where, const char16_t* name) {
+        return where + PathWin::kSeparator + name;
+    };
+    open();
+    // The worker's side of the window's sink, as a run calls it.
+    s::image::gui::dialogs::pellory::IStatusSink& sink = *m_dialog->task().statusSink();
+    sink.sendStatus(RunStatus::started());
+    // Neither a picture the codecs refuse nor what the run passes over counts.
+    sink.fileFailed(0, in(folder.text(), u"broken.png").c_str(), {Kind::kCorrupt});
+    sink.filePassedOver(1, in(folder.text(), u"notes.txt").c_str(), {Kind::kNotAnImage});
+    sink.fileFailed(2, in(readOnly, u"a.bmp").c_str(), {Kind::kOutputFolder});
+    sink.fileFailed(3, in(full, u"b.jpg").c_str(), {Kind::kWriteFailed, "disk full"});
+    sink.sendStatus(RunStatus::ended());
+    EXPECT_EQ(u"Done! Files that could not be written: 2 (" + readOnly + u")", statusText());
+    EXPECT_FALSE(m_dialog->isBusy());
+
+    // The count starts again with each run; a run that writes all ends as before.
+    sink.sendStatus(RunStatus::started());
+    sink.sendStatus(RunStatus::ended());
+    EXPECT_EQ(u"Ready", statusText());
+    const auto& history = viewOf(m_dialog->testAccess().statusLabel())->textHistory;
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(u"Done!", history[history.size() - 2]);
 }
 
 TEST_F(MainDialog, ARunWritesWhatTheBatchTaskWritesAndIgnoresDropsMeanwhile)
@@ -582,23 +617,23 @@ TEST_F(MainDialog, ARunWritesWhatTheBatchTaskWritesAndIgnoresDropsMeanwhile)
     drop(paths);
     EXPECT_TRUE(m_dialog->isBusy());
     ASSERT_TRUE(native().pumpOne());  // start
-    EXPECT_EQ(0, m_dialog->makerSection()->fixedWidth());
+    EXPECT_EQ(0, m_dialog->testAccess().makerSection()->fixedWidth());
     // The worker waits for the window to take its first update: drop now.
     ASSERT_TRUE(native().waitForEvent());
-    EXPECT_EQ(u"ProcessStatusUpdate", native().pendingName());
     drop({late});
+    // Every event but the last (the end) is an update.
     std::vector<std::u16string> shownNames;
     while (m_dialog->isBusy()) {
         ASSERT_TRUE(native().pumpOne());
-        if (window().eventName() == u"ProcessStatusUpdate") {
+        if (m_dialog->isBusy()) {
             shownNames.push_back(statusText());
-            EXPECT_EQ(7, m_dialog->progressBar()->range());
+            EXPECT_EQ(7, m_dialog->testAccess().progressBar()->range());
         }
     }
     EXPECT_EQ(u"Ready", statusText());
-    EXPECT_EQ(1, m_dialog->progressBar()->progress());
-    EXPECT_EQ(1, m_dialog->progressBar()->range());
-    EXPECT_EQ(s::gui::kUnset, m_dialog->makerSection()->fixedWidth());
+    EXPECT_EQ(1, m_dialog->testAccess().progressBar()->progress());
+    EXPECT_EQ(1, m_dialog->testAccess().progressBar()->range());
+    EXPECT_EQ(s::gui::kUnset, m_dialog->testAccess().makerSection()->fixedWidth());
     const std::vector<std::u16string> expectedNames = {u"palette.bmp", u"frames.gif", u"colours.png", u"photo.jpg",
                                                        std::u16string(100, u'f') + u".bmp"};
     EXPECT_EQ(expectedNames, shownNames);
@@ -680,12 +715,12 @@ TEST_F(MainDialog, TextsFollowAChangeOfLanguageAndTheChoiceStays)
         ~English() { MainDialog::s_localizer->selectLanguage(u"English"); }
     } restore;
     ASSERT_TRUE(s_localizer->selectLanguage(u"German"));
-    EXPECT_EQ(u"Scharfzeichnen", m_dialog->modeCombo()->itemText(0));
-    EXPECT_EQ(u"Weichzeichnen", m_dialog->modeCombo()->itemText(1));
-    EXPECT_EQ(1, m_dialog->modeCombo()->selectedIndex());
-    EXPECT_EQ(u"Weichzeichnen", viewOf(m_dialog->modeCombo())->items.at(1));
-    EXPECT_EQ(u"Erweiterte Optionen >>", m_dialog->viewToggleButton()->text());
-    EXPECT_EQ(u"Ablagefeld", m_dialog->dropBox()->title());
+    EXPECT_EQ(u"Scharfzeichnen", m_dialog->testAccess().modeCombo()->itemText(0));
+    EXPECT_EQ(u"Weichzeichnen", m_dialog->testAccess().modeCombo()->itemText(1));
+    EXPECT_EQ(1, m_dialog->testAccess().modeCombo()->selectedIndex());
+    EXPECT_EQ(u"Weichzeichnen", viewOf(m_dialog->testAccess().modeCombo())->items.at(1));
+    EXPECT_EQ(u"Erweiterte Optionen >>", m_dialog->testAccess().viewToggleButton()->text());
+    EXPECT_EQ(u"Ablagefeld", m_dialog->testAccess().dropBox()->title());
     EXPECT_EQ(u"Bereit", statusText());
     // The choice is stored as shown: a start in English finds the German
     // text in the store and takes the first item.
@@ -695,7 +730,7 @@ TEST_F(MainDialog, TextsFollowAChangeOfLanguageAndTheChoiceStays)
     EXPECT_EQ(std::u16string(u"Weichzeichnen"), store().getString(kView, u"ConvertTo", u"?"));
     s_localizer->selectLanguage(u"English");
     open();
-    EXPECT_EQ(0, m_dialog->modeCombo()->selectedIndex());
+    EXPECT_EQ(0, m_dialog->testAccess().modeCombo()->selectedIndex());
 }
 
 TEST_F(MainDialog, NothingIsBuiltWithoutAWindow)
@@ -705,7 +740,7 @@ TEST_F(MainDialog, NothingIsBuiltWithoutAWindow)
     m_dialog->setUp(m_appWindow.get());
     m_dialog->buildAndRun(m_host);
     EXPECT_EQ(0, m_host.waits);
-    EXPECT_EQ(nullptr, m_dialog->modeCombo());
+    EXPECT_EQ(nullptr, m_dialog->testAccess().modeCombo());
     m_dialog->release();
     m_dialog = nullptr;
 }

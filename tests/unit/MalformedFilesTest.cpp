@@ -35,7 +35,7 @@ struct Expectation {
 // The reasons a run gives for files without output.
 class ReasonSink : public s::image::gui::dialogs::pellory::IStatusSink {
 public:
-    void sendEvent(const char*, int32_t, int32_t, const char16_t*) override {}
+    void sendStatus(const s::image::gui::dialogs::pellory::RunStatus&) override {}
     void fileFailed(int32_t, const char16_t*, const Failure& why) override { reasons.push_back(why); }
     void filePassedOver(int32_t, const char16_t*, const Failure& why) override { reasons.push_back(why); }
     std::vector<Failure> reasons;

@@ -415,7 +415,7 @@ protected:
         m_dialog->setUp(m_appWindow.get());
         m_dialog->setMessageShower([](std::u16string_view, std::u16string_view) {});
         m_dialog->buildAndRun(m_host);
-        ASSERT_NE(m_dialog->menuBar(), nullptr);
+        ASSERT_NE(m_dialog->testAccess().menuBar(), nullptr);
     }
     void TearDown() override
     {
@@ -431,7 +431,7 @@ protected:
 
     // The user picks an item: the bar hears the command from its pop-up.
     bool choose(int32_t command) { return menuBar().chooseCommand(command); }
-    MenuEx& menuBar() { return *m_dialog->menuBar(); }
+    MenuEx& menuBar() { return *m_dialog->testAccess().menuBar(); }
     s::lang::Localizer& localizer() { return *m_context->localizer(); }
     s::map::IMappedData& store() { return *m_context->settingsStore(); }
     FakeNativeWindow& native() { return *m_host.nativeWindow; }
@@ -458,12 +458,12 @@ TEST_F(MainMenu, AFirstStartHasViewLanguageAndAboutWithFourTickedViewItems)
     EXPECT_EQ(bar.entryText(1), u"Language");
     EXPECT_EQ(bar.entryText(2), u"About");
     // The bar is the window's first child, across its top.
-    EXPECT_EQ(m_dialog->window()->child(0), static_cast<s::gui::IComponent*>(&bar));
+    EXPECT_EQ(m_dialog->testAccess().window()->child(0), static_cast<s::gui::IComponent*>(&bar));
     EXPECT_EQ(bar.y(), 0);
     EXPECT_EQ(bar.height(), Dialog::kMenuBarHeight);
-    EXPECT_EQ(bar.width(), m_dialog->window()->innerWidth());
+    EXPECT_EQ(bar.width(), m_dialog->testAccess().window()->innerWidth());
 
-    const PopupMenu& view = *m_dialog->viewMenu();
+    const PopupMenu& view = *m_dialog->testAccess().viewMenu();
     EXPECT_EQ(commandsOf(view), (std::vector<int32_t>{100, 110, 120, 125}));
     const std::vector<std::u16string> texts{u"Keep on Top", u"Right-Click Transform", u"Easy Drag",
                                             u"Close By Mouse-Wheel Click"};
@@ -473,12 +473,12 @@ TEST_F(MainMenu, AFirstStartHasViewLanguageAndAboutWithFourTickedViewItems)
         EXPECT_TRUE(view.itemAt(i)->isTicked());
     }
 
-    const PopupMenu& about = *m_dialog->aboutMenu();
+    const PopupMenu& about = *m_dialog->testAccess().aboutMenu();
     EXPECT_EQ(commandsOf(about), (std::vector<int32_t>{10000, -1, 10100, 10200, -1, 10900}));
     EXPECT_EQ(about.itemAt(0)->text(), u"Version Information");
     EXPECT_EQ(about.itemAt(5)->text(), u"More Software from Vosk (online)");
 
-    const PopupMenu& languages = *m_dialog->languageMenu();
+    const PopupMenu& languages = *m_dialog->testAccess().languageMenu();
     ASSERT_EQ(languages.itemCount(), localizer().languageCount() + 2);
     EXPECT_EQ(languages.itemAt(0)->text(), u"Translate? (online)");
     EXPECT_EQ(languages.itemAt(0)->command(), 0);
@@ -499,11 +499,11 @@ TEST_F(MainMenu, EachViewItemTogglesItsBehaviourTwiceAndStoresIt)
         std::function<bool()> behaviourOn;  // what the window does now
         std::function<bool()> storedOn;     // what the next start reads
     };
-    s::gui::win::Window& window = *m_dialog->window();
+    s::gui::win::Window& window = *m_dialog->testAccess().window();
     const std::vector<Case> cases{
-        {100, [&] { return native().topmost && m_dialog->keepOnTopBox()->isChecked(); },
+        {100, [&] { return native().topmost && m_dialog->testAccess().keepOnTopBox()->isChecked(); },
          [&] { return store().getBool(kView, u"KeepOnTop", true); }},
-        {110, [&] { return m_dialog->rightClickTransform(); },
+        {110, [&] { return m_dialog->testAccess().rightClickTransform(); },
          [&] { return store().getBool(kView, u"RightClickTransform", true); }},
         {120, [&] { return m_appWindow->easyDrag(); }, [&] { return store().getBool(kView, u"EasyDrag", true); }},
         {125, [&] { return window.middleClickAction() == s::gui::win::Window::MiddleClickAction::kClose; },
@@ -526,14 +526,14 @@ TEST_F(MainMenu, EachViewItemTogglesItsBehaviourTwiceAndStoresIt)
 
 TEST_F(MainMenu, TheViewItemsChangeWhatClicksOnTheWindowDo)
 {
-    s::gui::win::Window& window = *m_dialog->window();
+    s::gui::win::Window& window = *m_dialog->testAccess().window();
     // Right-Click Transform off: a right click leaves the view alone; on again, it switches.
     ASSERT_TRUE(choose(110));
     window.raise(events::kWindowRightButtonDown);
-    EXPECT_TRUE(m_dialog->isCompactView());
+    EXPECT_TRUE(m_dialog->testAccess().isCompactView());
     ASSERT_TRUE(choose(110));
     window.raise(events::kWindowRightButtonDown);
-    EXPECT_FALSE(m_dialog->isCompactView());
+    EXPECT_FALSE(m_dialog->testAccess().isCompactView());
 
     // Close By Mouse-Wheel Click off: a middle click does nothing; on again, it closes.
     ASSERT_TRUE(choose(125));
@@ -546,14 +546,14 @@ TEST_F(MainMenu, TheViewItemsChangeWhatClicksOnTheWindowDo)
 
 TEST_F(MainMenu, TheKeepOnTopBoxLeavesTheMenuTickAlone)
 {
-    viewOf(m_dialog->keepOnTopBox())->checked = false;
-    m_dialog->keepOnTopBox()->onNativeChange();
+    viewOf(m_dialog->testAccess().keepOnTopBox())->checked = false;
+    m_dialog->testAccess().keepOnTopBox()->onNativeChange();
     EXPECT_FALSE(native().topmost);
     EXPECT_TRUE(menuBar().isChecked(100));
     // The item then takes the opposite of its own tick.
     ASSERT_TRUE(choose(100));
     EXPECT_FALSE(menuBar().isChecked(100));
-    EXPECT_FALSE(m_dialog->keepOnTopBox()->isChecked());
+    EXPECT_FALSE(m_dialog->testAccess().keepOnTopBox()->isChecked());
     EXPECT_FALSE(native().topmost);
 }
 
@@ -563,7 +563,7 @@ TEST_F(MainMenu, MagyarSwitchesEveryTextOfTheWindowAndIsStored)
     const int32_t english = languageIndex(localizer(), u"English");
     const int32_t hungarian = languageIndex(localizer(), u"Hungarian");
     ASSERT_GE(hungarian, 0);
-    const PopupMenu& languages = *m_dialog->languageMenu();
+    const PopupMenu& languages = *m_dialog->testAccess().languageMenu();
     ASSERT_EQ(languages.itemAt(hungarian + 2)->text(), u"Magyar");
 
     ASSERT_TRUE(choose(hungarian + 2));
@@ -593,24 +593,24 @@ TEST_F(MainMenu, MagyarSwitchesEveryTextOfTheWindowAndIsStored)
         for (int32_t i = 0; i < component.childCount(); ++i)
             check(*component.child(i));
     };
-    check(*m_dialog->window());
+    check(*m_dialog->testAccess().window());
     EXPECT_GE(controlsWithText, 6);
     EXPECT_EQ(groups, 3);  // the drop box and a strength box per operation
-    EXPECT_EQ(m_dialog->modeCombo()->itemText(0), localizer().text(1101000));
-    EXPECT_EQ(m_dialog->modeCombo()->itemText(1), localizer().text(1102000));
-    EXPECT_EQ(viewOf(m_dialog->modeCombo())->items,
+    EXPECT_EQ(m_dialog->testAccess().modeCombo()->itemText(0), localizer().text(1101000));
+    EXPECT_EQ(m_dialog->testAccess().modeCombo()->itemText(1), localizer().text(1102000));
+    EXPECT_EQ(viewOf(m_dialog->testAccess().modeCombo())->items,
               (std::vector<std::u16string>{localizer().text(1101000), localizer().text(1102000)}));
 
     // The menu bar's titles and the items of every menu.
     const std::vector<int32_t> titles{609000, 700000, 701000};
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(menuBar().entryText(i), localizer().text(titles[static_cast<size_t>(i)]));
-    EXPECT_EQ(m_dialog->viewMenu()->itemAt(2)->text(), localizer().text(609300));
-    EXPECT_EQ(m_dialog->aboutMenu()->itemAt(0)->text(), localizer().text(701100));
+    EXPECT_EQ(m_dialog->testAccess().viewMenu()->itemAt(2)->text(), localizer().text(609300));
+    EXPECT_EQ(m_dialog->testAccess().aboutMenu()->itemAt(0)->text(), localizer().text(701100));
     EXPECT_EQ(languages.itemAt(0)->text(), localizer().text(700001));
     // The translation really differs from the English text.
     EXPECT_NE(menuBar().entryText(0), u"View");
-    EXPECT_NE(m_dialog->modeCombo()->itemText(0), u"Sharpen");
+    EXPECT_NE(m_dialog->testAccess().modeCombo()->itemText(0), u"Sharpen");
     // The ticks stay as they were.
     EXPECT_TRUE(menuBar().isChecked(100));
     EXPECT_TRUE(menuBar().isChecked(125));
@@ -620,12 +620,12 @@ TEST_F(MainMenu, ChoosingTheCurrentLanguageChangesNothing)
 {
     native().title = u"stale";
     const int32_t english = languageIndex(localizer(), u"English");
-    const std::u16string keepOnTopText = m_dialog->keepOnTopBox()->text();
+    const std::u16string keepOnTopText = m_dialog->testAccess().keepOnTopBox()->text();
     ASSERT_TRUE(choose(english + 2));
     EXPECT_EQ(native().title, u"stale");
     EXPECT_FALSE(store().valueExists(u"Language", u""));
-    EXPECT_EQ(m_dialog->languageMenu()->radioPosition(), english + 2);
-    EXPECT_EQ(m_dialog->keepOnTopBox()->text(), keepOnTopText);
+    EXPECT_EQ(m_dialog->testAccess().languageMenu()->radioPosition(), english + 2);
+    EXPECT_EQ(m_dialog->testAccess().keepOnTopBox()->text(), keepOnTopText);
 }
 
 TEST_F(MainMenu, PageItemsOpenTheirPagesAndTheRestOpenNone)

@@ -923,10 +923,11 @@ public:
     }
     void onEvent(s::base::IObject*, int32_t) override
     {
-        if (m_dialog.window()->eventName() != u"ProcessStatusUpdate" || m_updates++ > 0)
+        // A run's events are its start, an update per file, and its end.
+        if (++m_events != kFirstUpdate)
             return;
-        makerWidthDuringTheRun = visibleWidth(handleOf(m_dialog.makerLabel()));
-        progressWidthDuringTheRun = visibleWidth(handleOf(m_dialog.progressBar()));
+        makerWidthDuringTheRun = visibleWidth(handleOf(m_dialog.testAccess().makerLabel()));
+        progressWidthDuringTheRun = visibleWidth(handleOf(m_dialog.testAccess().progressBar()));
         if (!m_lateDrop.empty())
             SendMessageW(m_dropBox, WM_DROPFILES, reinterpret_cast<WPARAM>(localDrop(m_lateDrop)), 0);
     }
@@ -939,7 +940,8 @@ private:
     Dialog& m_dialog;
     HWND m_dropBox;
     std::vector<std::wstring> m_lateDrop;
-    int m_updates = 0;
+    static constexpr int kFirstUpdate = 2;
+    int m_events = 0;
 };
 
 class MainDialogWindow : public ::testing::Test {
@@ -1023,7 +1025,7 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
     writeBmp(folder.path() / "b.bmp", 300, 300);
     writeBmp(folder.path() / "late.bmp");
     RunWatcher watcher(*m_dialog, m_drop, {wide(folder.file(u"late.bmp"))});
-    m_host->runOnWindowThread([&] { m_dialog->window()->addListener(events::kWindowUserEvent, &watcher); });
+    m_host->runOnWindowThread([&] { m_dialog->testAccess().window()->addListener(events::kWindowUserEvent, &watcher); });
     // Not heard after this test, whichever way it ends.
     struct StopWatching {
         s::gui::IWindowHost& host;
@@ -1033,8 +1035,8 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
         {
             host.runOnWindowThread([&] { window.removeListener(events::kWindowUserEvent, &watcher); });
         }
-    } stopWatching{*m_host, *m_dialog->window(), watcher};
-    const HWND maker = RunWatcher::handleOf(m_dialog->makerLabel());
+    } stopWatching{*m_host, *m_dialog->testAccess().window(), watcher};
+    const HWND maker = RunWatcher::handleOf(m_dialog->testAccess().makerLabel());
     EXPECT_GT(visibleWidth(maker), 0);
 
     drop({wide(folder.file(u"a.bmp")), wide(folder.file(u"b.bmp"))});
@@ -1042,7 +1044,7 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
     EXPECT_EQ(watcher.makerWidthDuringTheRun, 0);
     EXPECT_GT(watcher.progressWidthDuringTheRun, 0);
     EXPECT_GT(visibleWidth(maker), 0);
-    EXPECT_EQ(visibleWidth(RunWatcher::handleOf(m_dialog->progressBar())), 0);
+    EXPECT_EQ(visibleWidth(RunWatcher::handleOf(m_dialog->testAccess().progressBar())), 0);
     EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"a (SH +80%).bmp", u"a.bmp", u"b (SH +80%).bmp",
                                                            u"b.bmp", u"late.bmp"}));
     EXPECT_TRUE(messages().empty());
@@ -1064,6 +1066,29 @@ TEST_F(MainDialogWindow, AFolderOnReadOnlyMediaShowsTheMessage)
     EXPECT_EQ(messages()[0], std::u16string(s::image::gui::dialogs::pellory::kOutputFolderMessage) + u"\r\n\"" +
                                  folder + u"\"");
     EXPECT_FALSE(busy());
+}
+
+// The folder check looks at the first file only: a later file on read-only
+// media fails on its own, and the run must not end with a plain "Done!".
+TEST_F(MainDialogWindow, ARunWithAFileOnReadOnlyMediaEndsSayingHowManyAndWhere)
+{
+    const char* mounted = std::getenv("PELLORY_READ_ONLY_FOLDER");
+    if (mounted == nullptr || *mounted == 0)
+        GTEST_SKIP() << "no read-only mount given (tests/tools/read-only-mount-test.sh runs this case)";
+    const std::u16string readOnly(mounted, mounted + std::strlen(mounted));
+    TestFolder folder;
+    writeBmp(folder.path() / "a.bmp");
+    const HWND status = RunWatcher::handleOf(m_dialog->testAccess().statusLabel());
+    drop({wide(folder.file(u"a.bmp")), wide(readOnly + u"\\a.bmp")});
+    ASSERT_TRUE(waitFor([&] { return !busy(); }));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(textOf(status), L"Done! Files that could not be written: 1 (" + wide(readOnly) + L")");
+    EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"a (SH +80%).bmp", u"a.bmp"}));
+
+    // A run whose outputs are all written ends as before.
+    drop({wide(folder.file(u"a.bmp"))});
+    ASSERT_TRUE(waitFor([&] { return !busy(); }));
+    EXPECT_EQ(textOf(status), L"Ready");
 }
 
 TEST_F(MainDialogWindow, AnUnusableOutputFolderShowsTheMessageAndQueuesNothing)

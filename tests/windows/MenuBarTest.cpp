@@ -138,7 +138,7 @@ protected:
             m_top = m_host.windowHandle();
             return m_top && IsWindowVisible(m_top);
         }));
-        m_bar = handleOf(m_dialog->menuBar());
+        m_bar = handleOf(m_dialog->testAccess().menuBar());
         ASSERT_NE(m_bar, nullptr);
     }
     void TearDown() override
@@ -165,7 +165,7 @@ protected:
     }
     MenuEx::Rect entryRect(int32_t entry)
     {
-        return onWindowThread<MenuEx::Rect>([&] { return m_dialog->menuBar()->entryRect(entry); });
+        return onWindowThread<MenuEx::Rect>([&] { return m_dialog->testAccess().menuBar()->entryRect(entry); });
     }
     POINT entryCentreOnScreen(int32_t entry)
     {
@@ -207,7 +207,7 @@ TEST_F(MenuBarWindow, TheBarDrawsEachEntryAndNothingBesideThem)
     DibPicture picture(client.right, client.bottom);
     SendMessageW(m_bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc()), PRF_CLIENT);
     const COLORREF background = GetSysColor(COLOR_BTNFACE);
-    const int32_t entries = onWindowThread<int32_t>([&] { return m_dialog->menuBar()->entryCount(); });
+    const int32_t entries = onWindowThread<int32_t>([&] { return m_dialog->testAccess().menuBar()->entryCount(); });
     ASSERT_EQ(entries, 3);
     for (int32_t i = 0; i < entries; ++i) {
         SCOPED_TRACE(i);
@@ -256,7 +256,7 @@ TEST_F(MenuBarWindow, ACommandFromThePopupReachesTheDialog)
     // What the pop-up sends to its owner when an item is chosen.
     PostMessageW(m_bar, WM_COMMAND, MAKEWPARAM(Dialog::kCommandEasyDrag, 0), 0);
     EXPECT_TRUE(waitUntil([&] { return !easyDragOn(); }));
-    EXPECT_FALSE(onWindowThread<bool>([&] { return m_dialog->menuBar()->isChecked(120); }));
+    EXPECT_FALSE(onWindowThread<bool>([&] { return m_dialog->testAccess().menuBar()->isChecked(120); }));
 
     // A language: the window's texts change on the window.
     const int32_t hungarian = onWindowThread<int32_t>([&] {
@@ -270,7 +270,7 @@ TEST_F(MenuBarWindow, ACommandFromThePopupReachesTheDialog)
         return onWindowThread<bool>(
             [&] { return m_context->localizer()->currentLanguage()->engName().view() == u"Hungarian"; });
     }));
-    HWND keepOnTop = handleOf(m_dialog->keepOnTopBox());
+    HWND keepOnTop = handleOf(m_dialog->testAccess().keepOnTopBox());
     const std::wstring expected =
         onWindowThread<std::wstring>([&] { return wide(m_context->localizer()->text(1000000)); });
     EXPECT_EQ(textOf(keepOnTop), expected);
@@ -290,7 +290,7 @@ TEST_F(MenuBarWindow, ThePopupOpensUnderItsEntryAndTheKeyboardChoosesAnItem)
     ClientToScreen(m_bar, &corner);
     EXPECT_EQ(popup.left, corner.x);
     EXPECT_EQ(popup.top, corner.y);
-    EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->menuBar()->highlighted(); }), 0);
+    EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->testAccess().menuBar()->highlighted(); }), 0);
 
     // Down to the third line, "Easy Drag", and choose it.
     for (int i = 0; i < 3; ++i)
@@ -298,7 +298,7 @@ TEST_F(MenuBarWindow, ThePopupOpensUnderItsEntryAndTheKeyboardChoosesAnItem)
     key(VK_RETURN);
     EXPECT_TRUE(waitUntil([&] { return !easyDragOn(); }));
     EXPECT_TRUE(waitUntil([] { return openPopup() == nullptr; }));
-    EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->menuBar()->highlighted(); }), -1);
+    EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->testAccess().menuBar()->highlighted(); }), -1);
 }
 
 TEST_F(MenuBarWindow, MovingOntoAnotherEntryWhileOpenShowsItsPopup)
@@ -309,7 +309,7 @@ TEST_F(MenuBarWindow, MovingOntoAnotherEntryWhileOpenShowsItsPopup)
     const POINT about = entryCentreOnScreen(2);
     SetCursorPos(about.x, about.y);
     EXPECT_TRUE(waitUntil([] { return openPopupLines() == 6; }));
-    EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->menuBar()->highlighted(); }), 2);
+    EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->testAccess().menuBar()->highlighted(); }), 2);
     key(VK_ESCAPE);
     EXPECT_TRUE(waitUntil([] { return openPopup() == nullptr; }));
     SetCursorPos(0, 0);
@@ -327,7 +327,7 @@ TEST_F(MenuBarWindow, VersionInformationOpensTheAboutWindowInItsSkin)
     s::gui::dialogs::About3* about = nullptr;
     const TopWindowView* frame = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        about = onWindowThread<s::gui::dialogs::About3*>([&] { return m_dialog->about(); });
+        about = onWindowThread<s::gui::dialogs::About3*>([&] { return m_dialog->testAccess().about(); });
         s::gui::win::Window* window = about && about->isOpen() ? about->window() : nullptr;
         frame = window ? dynamic_cast<const TopWindowView*>(window->nativeWindow()) : nullptr;
         return frame && IsWindowVisible(frame->handle()) && !IsWindowEnabled(m_top);

@@ -1,6 +1,5 @@
 #include "dialogs/pellory/ConversionTask.h"
 
-#include "dialogs/pellory/IStatusSink.h"
 #include "dialogs/pellory/ImageConversion.h"
 #include "dialogs/pellory/OutputNaming.h"
 #include "file/win/PathWin.h"
@@ -31,11 +30,11 @@ bool ConversionTask::hasImageExtension(std::u16string_view extension)
     return false;
 }
 
-void ConversionTask::send(const char* name, int32_t first, int32_t second, const char16_t* text)
+void ConversionTask::send(const RunStatus& status)
 {
     // Never called with the list lock held: the window's handler takes it.
     if (m_sink)
-        m_sink->sendEvent(name, first, second, text);
+        m_sink->sendStatus(status);
 }
 
 int32_t ConversionTask::listCount()
@@ -64,7 +63,7 @@ void ConversionTask::count(Outcome outcome)
 void ConversionTask::run()
 {
     startCounting();
-    send(kProcessStatusStart, 0, 0, nullptr);
+    send(RunStatus::started());
     m_listLock.enter();
     for (int32_t i = 0; i < m_fileList->count(); ++i) {
         if (isCancelRequested())
@@ -76,7 +75,7 @@ void ConversionTask::run()
         m_listLock.enter();
     }
     m_listLock.leave();
-    send(kProcessStatusEnd, 0, 0, nullptr);
+    send(RunStatus::ended());
 }
 
 ConversionTask::Outcome ConversionTask::convertEntry(int32_t index)
@@ -157,7 +156,7 @@ ConversionTask::Outcome ConversionTask::processFile(PathWin& source, int32_t ind
     if (isCancelRequested())
         return Outcome::Cancelled;
     const std::u16string name = source.nameWithExtension();
-    send(kProcessStatusUpdate, listCount(), index, name.c_str());
+    send(RunStatus::update(listCount(), index, name));
     Pooled<PathWin> folder(PathWin::fromText(source.folderText()));
     if (conversion.writeFiltered(*folder, source.title(), m_setting, source.extension()))
         return Outcome::Written;

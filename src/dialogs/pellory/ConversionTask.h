@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/pellory/IStatusSink.h"
 #include "dialogs/pellory/Setting.h"
 #include "image/Failure.h"
 #include "str/strarray/StrArray.h"
@@ -17,8 +18,6 @@ class PathWin;
 }
 
 namespace s::image::gui::dialogs::pellory {
-
-class IStatusSink;
 
 // The batch run behind a drop: walks the dropped paths, and for each image
 // file decodes it, filters every picture, re-encodes it in its own format and
@@ -53,6 +52,7 @@ public:
     s::str::strarray::StrArray& fileList() { return *m_fileList; }
     Setting& setting() { return m_setting; }
     void setStatusSink(IStatusSink* sink) { m_sink = sink; }
+    IStatusSink* statusSink() const { return m_sink; }
     void requestCancel() { m_cancelRequested.store(1, std::memory_order_relaxed); }
     void clearCancel() { m_cancelRequested.store(0, std::memory_order_relaxed); }
     bool isCancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed) != 0; }
@@ -69,7 +69,7 @@ protected:
     Outcome processFile(s::file::win::PathWin& source, int32_t index);
 
 private:
-    void send(const char* name, int32_t first, int32_t second, const char16_t* text);
+    void send(const RunStatus& status);
     int32_t listCount();
     void count(Outcome outcome);
     Outcome passOver(s::file::win::PathWin& source, int32_t index, const s::image::Failure& why);

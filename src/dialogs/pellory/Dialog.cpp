@@ -4,14 +4,15 @@
 
 #include "dialogs/pellory/FilterChoice.h"
 #include "dialogs/pellory/OutputNaming.h"
+#include "file/win/PathWin.h"
 #include "gui/LayoutTypes.h"
 #include "gui/win/Box.h"
 #include "gui/win/Controls.h"
-#include "gui/win/Window.h"
 #include "lang/Localizer.h"
 #include "map/IMappedData.h"
 #include "str/strarray/StrArray.h"
 #include "str/strbuffer/StrBuffer.h"
+#include "thread/Pooled.h"
 
 namespace s::image::gui::dialogs::pellory {
 
@@ -143,16 +144,30 @@ s::image::filters::sharpness::Sharpness* Dialog::makeFilter(const Setting& setti
     return pellory::makeFilter(setting);
 }
 
-void Dialog::WindowSink::sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text)
+void Dialog::WindowSink::sendStatus(const RunStatus& status)
 {
-    s::gui::win::Window* window = m_dialog.window();
-    if (!window || !name)
+    if (status.kind == RunStatus::Kind::kStarted) {
+        m_unwritten = 0;
+        m_firstUnwrittenFolder.clear();
+    }
+    if (status.kind == RunStatus::Kind::kEnded)
+        m_dialog.sendStatus(RunStatus::ended(m_unwritten, m_firstUnwrittenFolder));
+    else
+        m_dialog.sendStatus(status);
+}
+
+void Dialog::WindowSink::fileFailed(int32_t, const char16_t* path, const s::image::Failure& why)
+{
+    // A picture the codecs refuse is not an output that could not be written:
+    // only a folder that takes no files and a failed write count.
+    using Kind = s::image::Failure::Kind;
+    if (why.kind() != Kind::kWriteFailed && why.kind() != Kind::kOutputFolder)
         return;
-    // The names are ASCII.
-    std::u16string wide;
-    for (const char* c = name; *c; ++c)
-        wide += static_cast<char16_t>(static_cast<unsigned char>(*c));
-    window->sendEvent(wide, first, second, text ? std::u16string_view(text) : std::u16string_view());
+    if (m_unwritten++ == 0 && path) {
+        s::thread::Pooled<s::file::win::PathWin> source(s::file::win::PathWin::fromText(path));
+        s::thread::Pooled<s::file::win::PathWin> folder(source->parent());
+        m_firstUnwrittenFolder = folder->text();
+    }
 }
 
 }  // namespace s::image::gui::dialogs::pellory

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "dialogs/pellory/ConversionTask.h"
@@ -61,14 +62,19 @@ protected:
     bool checkOutputFolder(std::u16string_view firstPath, std::u16string* message) override;
 
 private:
-    // Hands the task's status events to the window's thread and waits there.
+    // Hands the task's status to the window's thread and waits there. On the
+    // worker's thread it also counts the outputs that could not be written,
+    // so that the end of the run can say how many and where.
     class WindowSink : public IStatusSink {
     public:
         explicit WindowSink(Dialog& dialog) : m_dialog(dialog) {}
-        void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) override;
+        void sendStatus(const RunStatus& status) override;
+        void fileFailed(int32_t index, const char16_t* path, const s::image::Failure& why) override;
 
     private:
         Dialog& m_dialog;
+        int32_t m_unwritten = 0;
+        std::u16string m_firstUnwrittenFolder;
     };
 
     std::u16string strengthKey(int32_t item) const;

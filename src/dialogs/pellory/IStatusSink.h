@@ -1,22 +1,20 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/dialogs/dragndrop/RunStatus.h"
 #include "image/Failure.h"
 
 namespace s::image::gui::dialogs::pellory {
 
-// Names of the status events a run reports.
-inline constexpr char kProcessStatusStart[] = "ProcessStatusStart";
-inline constexpr char kProcessStatusUpdate[] = "ProcessStatusUpdate";
-inline constexpr char kProcessStatusEnd[] = "ProcessStatusEnd";
+using RunStatus = s::gui::dialogs::dragndrop::RunStatus;
 
 // Where a conversion run reports its progress. The call is synchronous: the
-// run goes on only after the sink has handled the event (the window handles
+// run goes on only after the sink has handled the status (the window handles
 // it on its own thread; the console prints it).
 class IStatusSink {
 public:
     virtual ~IStatusSink() = default;
-    virtual void sendEvent(const char* name, int32_t first, int32_t second, const char16_t* text) = 0;
+    virtual void sendStatus(const RunStatus& status) = 0;
 
     // An entry that got no output, with the reason, told once it is
     // handled. Failed: an image file that could not be converted. Passed

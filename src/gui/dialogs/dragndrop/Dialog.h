@@ -8,6 +8,7 @@
 
 #include "archive/CallBack.h"
 #include "base/IObject.h"
+#include "gui/dialogs/dragndrop/RunStatus.h"
 #include "gui/events/IEventListener.h"
 #include "gui/win/ProgressDisplay.h"
 #include "lang/ILanguageListener.h"
@@ -77,6 +78,8 @@ public:
     static constexpr int32_t kTextMinimize = 1006000;
     static constexpr int32_t kTextReady = 609450;
     static constexpr int32_t kTextDone = 609460;
+    // "Done!" with how many outputs could not be written (%1) and the first one's folder (%2).
+    static constexpr int32_t kTextDoneWithUnwritten = 609470;
     static constexpr int32_t kTextMakerPage = 101000;
     static constexpr const char16_t* kCancelingText = u"Canceling..";
     static constexpr const char16_t* kMakerName = u"vosk";
@@ -171,14 +174,16 @@ public:
     // their own host); the platform's by default.
     using WindowHostMaker = std::function<std::unique_ptr<s::gui::IWindowHost>()>;
     void setWindowHostMaker(WindowHostMaker maker) { m_windowHostMaker = std::move(maker); }
-    s::gui::dialogs::About3* about() const { return m_about; }
 
     // --- Run-time operations (user-interface thread) ---
     // The paths of one drop: ignored while a run is under way, else the run starts.
     void startRun(const s::str::strarray::StrArray& paths);
     void requestCancel();
-    // Reads the status event the window keeps and shows it.
-    void onStatus();
+    // From the worker: hands a run's status to the window's thread and
+    // returns once it is shown there; nothing while there is no window.
+    void sendStatus(const RunStatus& status);
+    // Shows a run's status (user-interface thread).
+    void showStatus(const RunStatus& status);
     // Gives every text of the window the current language and lays it out.
     void followLanguage();
     // What a menu command does (the bar's lastCommand); unknown numbers do nothing.
@@ -194,35 +199,42 @@ public:
     void setMessageShower(MessageShower shower) { m_messageShower = std::move(shower); }
 
     bool isBusy();
-    bool isCompactView() const { return m_compactView; }
-    bool rightClickTransform() const { return m_rightClickTransform; }
-    int64_t runStart() const { return m_runStart; }
-    int32_t lastIndex() const { return m_lastIndex; }
-    s::archive::CallBack& progressReporter() { return m_progressReporter; }
-    s::gui::IWindowSettings* appWindow() const { return m_appWindow; }
-    s::map::IMappedData* store() const { return m_store; }
-    s::lang::Localizer* localizer() const { return m_localizer; }
 
-    s::gui::win::Window* window() const { return m_window; }
-    s::gui::win::MenuEx* menuBar() const { return m_menuBar; }
-    s::gui::win::PopupMenu* viewMenu() const { return m_viewMenu; }
-    s::gui::win::PopupMenu* languageMenu() const { return m_languageMenu; }
-    s::gui::win::PopupMenu* aboutMenu() const { return m_aboutMenu; }
-    s::gui::win::Box* mainArea() const { return m_mainArea; }
-    s::gui::win::Box* leftColumn() const { return m_leftColumn; }
-    s::gui::win::Box* rightColumn() const { return m_rightColumn; }
-    s::gui::win::CheckBox* keepOnTopBox() const { return m_keepOnTopBox; }
-    s::gui::win::GroupBox* dropBox() const { return m_dropBox; }
-    s::gui::win::Box* dropBoxTopGap() const { return m_dropBoxTopGap; }
-    s::gui::win::ComboBox* modeCombo() const { return m_modeCombo; }
-    s::gui::win::Box* optionsPanel() const { return m_optionsPanel; }
-    s::gui::win::Button* viewToggleButton() const { return m_viewToggleButton; }
-    s::gui::win::Label* statusLabel() const { return m_statusLabel; }
-    s::gui::win::Label* statusLabel2() const { return m_statusLabel2; }
-    s::gui::win::Label* makerLabel() const { return m_makerLabel; }
-    s::gui::win::Box* makerSection() const { return m_makerSection; }
-    s::gui::win::Box* progressRow() const { return m_progressRow; }
-    s::gui::win::ProgressBar* progressBar() const { return m_progressBar; }
+    // What tests look at: the window's parts and the run's inner state. The
+    // dialog's users go through its operations above; only tests need these.
+    class TestAccess {
+    public:
+        explicit TestAccess(Dialog& dialog) : m_dialog(dialog) {}
+
+        bool isCompactView() const { return m_dialog.m_compactView; }
+        bool rightClickTransform() const { return m_dialog.m_rightClickTransform; }
+        int64_t runStart() const { return m_dialog.m_runStart; }
+        int32_t lastIndex() const { return m_dialog.m_lastIndex; }
+        s::archive::CallBack& progressReporter() const { return m_dialog.m_progressReporter; }
+        s::gui::dialogs::About3* about() const { return m_dialog.m_about; }
+
+        s::gui::win::Window* window() const { return m_dialog.m_window; }
+        s::gui::win::MenuEx* menuBar() const { return m_dialog.m_menuBar; }
+        s::gui::win::PopupMenu* viewMenu() const { return m_dialog.m_viewMenu; }
+        s::gui::win::PopupMenu* languageMenu() const { return m_dialog.m_languageMenu; }
+        s::gui::win::PopupMenu* aboutMenu() const { return m_dialog.m_aboutMenu; }
+        s::gui::win::Box* mainArea() const { return m_dialog.m_mainArea; }
+        s::gui::win::Box* leftColumn() const { return m_dialog.m_leftColumn; }
+        s::gui::win::CheckBox* keepOnTopBox() const { return m_dialog.m_keepOnTopBox; }
+        s::gui::win::GroupBox* dropBox() const { return m_dialog.m_dropBox; }
+        s::gui::win::ComboBox* modeCombo() const { return m_dialog.m_modeCombo; }
+        s::gui::win::Box* optionsPanel() const { return m_dialog.m_optionsPanel; }
+        s::gui::win::Button* viewToggleButton() const { return m_dialog.m_viewToggleButton; }
+        s::gui::win::Label* statusLabel() const { return m_dialog.m_statusLabel; }
+        s::gui::win::Label* makerLabel() const { return m_dialog.m_makerLabel; }
+        s::gui::win::Box* makerSection() const { return m_dialog.m_makerSection; }
+        s::gui::win::Box* progressRow() const { return m_dialog.m_progressRow; }
+        s::gui::win::ProgressBar* progressBar() const { return m_dialog.m_progressBar; }
+
+    private:
+        Dialog& m_dialog;
+    };
+    TestAccess testAccess() { return TestAccess(*this); }
 
 protected:
     Dialog();
@@ -297,12 +309,8 @@ private:
         Dialog& m_dialog;
     };
 
-    static void updateTexts(s::gui::IComponent& component);
+    // --- Building the tree (DialogTree.cpp) ---
     void buildWindow();
-    s::gui::win::MenuEx* buildMenuStrip();
-    s::gui::win::PopupMenu* buildViewMenu();
-    s::gui::win::PopupMenu* buildLanguageMenu();
-    s::gui::win::PopupMenu* buildAboutMenu();
     s::gui::win::Box* buildMainArea();
     s::gui::win::Box* buildLeftColumn();
     s::gui::win::GroupBox* buildDropBox();
@@ -311,28 +319,43 @@ private:
     s::gui::win::StatusBar* buildStatusBar();
     void listenToControls();
     void selectStoredMode();
-    void settleMinimumSize();
-    void enlargeToMinimumSize();
 
+    // --- Events (Dialog.cpp) ---
     void onWindowClosing();
     void onKeepOnTopChanged();
+
+    // --- Menus (DialogMenus.cpp) ---
+    s::gui::win::MenuEx* buildMenuStrip();
+    s::gui::win::PopupMenu* buildViewMenu();
+    s::gui::win::PopupMenu* buildLanguageMenu();
+    s::gui::win::PopupMenu* buildAboutMenu();
     // The View menu's switches: each takes the opposite of its item's tick.
     void toggleKeepOnTop();
     void toggleRightClickTransform();
     void toggleEasyDrag();
     void toggleCloseByWheelClick();
     void openPage(int32_t textId);
+
+    // --- Language (DialogLanguage.cpp) ---
+    static void updateTexts(s::gui::IComponent& component);
     // The language's English name becomes the saved one and the title follows.
     void storeLanguageAndTitle();
+
+    // --- Views and layout (DialogViews.cpp) ---
     void onModeChanged();
     void showOptionsPage(int32_t index);
     void storeWindowSize();
     void applyView(bool compact);
-    void showRunning(bool running);
+    void settleMinimumSize();
+    void enlargeToMinimumSize();
 
+    // --- Runs (DialogRuns.cpp) ---
+    // Reads the status the window's user event carried and shows it.
+    void onStatus();
     void onRunStarted();
     void onRunUpdate(int32_t entries, int32_t index, std::u16string_view fileName);
-    void onRunEnded();
+    void onRunEnded(const RunStatus& status);
+    void showRunning(bool running);
 
     std::atomic<uint8_t> m_busy{0};  // written under listLock()
     bool m_compactView = true;

@@ -1,0 +1,270 @@
+#include "gui/dialogs/dragndrop/Dialog.h"
+
+#include "archive/CallBack.h"
+#include "gui/IWindowHost.h"
+#include "gui/IWindowSettings.h"
+#include "gui/LayoutTypes.h"
+#include "gui/dialogs/dragndrop/StoredNames.h"
+#include "gui/events/EventTypes.h"
+#include "gui/win/Box.h"
+#include "gui/win/Controls.h"
+#include "gui/win/GroupBox.h"
+#include "gui/win/MenuEx.h"
+#include "gui/win/Spacer.h"
+#include "gui/win/StatusBar.h"
+#include "gui/win/Window.h"
+#include "lang/Localizer.h"
+#include "map/IMappedData.h"
+#include "str/strbuffer/StrBuffer.h"
+
+// Building the window's tree: every part is made whole before it joins the
+// window, which attaches and lays it out in one go.
+
+namespace s::gui::dialogs::dragndrop {
+
+using s::gui::win::Box;
+using s::gui::win::Button;
+using s::gui::win::CheckBox;
+using s::gui::win::ComboBox;
+using s::gui::win::GroupBox;
+using s::gui::win::Label;
+using s::gui::win::ProgressBar;
+using s::gui::win::Spacer;
+using s::gui::win::StatusBar;
+using s::gui::win::Window;
+namespace events = s::gui::events;
+
+namespace {
+
+constexpr uint32_t kDefaultColour = s::gui::INativeView::kDefaultColour;
+constexpr uint32_t kDropTextColour = 0x777777;    // (119, 119, 119)
+constexpr int32_t kSizeGripRoom = 14;
+constexpr uint32_t kFrameColour = 0x919B9C;       // (145, 155, 156): drop box and strength panel
+constexpr uint32_t kMakerTextColour = 0x333333;   // (51, 51, 51)
+constexpr uint32_t kPanelBackground = 0xFFFFFF;
+
+constexpr int32_t kMenuLineHeight = 7;
+constexpr int32_t kStatusGap = 3;
+
+// Alignment arguments of Box::makeBox.
+constexpr int32_t kStart = 0;
+constexpr int32_t kMiddle = 1;
+constexpr int32_t kEnd = 2;
+
+Spacer* makeVerticalSpacer(int32_t height)
+{
+    Spacer* spacer = Spacer::take();
+    spacer->setVerticalOrientation();
+    spacer->setFixedHeight(height);
+    return spacer;
+}
+
+}  // namespace
+
+void Dialog::buildAndRun(s::gui::IWindowHost& host)
+{
+    if (!m_appWindow || !m_store || m_window)
+        return;
+    s::gui::WindowOptions options;
+    m_appWindow->bindOptions(options);
+    options.sizingBorder = true;
+    options.maximizeButton = false;
+    m_window = Window::take();
+    if (!host.start(*m_window, options, [this] { buildWindow(); }))
+        return;  // no window: the reset gives the object back
+    host.waitClosed();
+}
+
+void Dialog::buildWindow()
+{
+    m_appWindow->bindWindow(*m_window);
+    m_rightClickTransform = m_store->getBool(keyPath(stored::kViewKey), stored::kValueRightClickTransform, true);
+
+    // Each part is built whole before it joins the window, which attaches
+    // and lays it out in one go.
+    m_window->addChild(buildMenuStrip());
+    Box* menuLine = Box::makeBox(100, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    menuLine->setFixedHeight(kMenuLineHeight, false);
+    menuLine->setBorder(Box::BorderStyle::kUnderWindowMenu);
+    m_window->addChild(menuLine);
+    m_window->addChild(buildMainArea());
+    m_window->addChild(makeVerticalSpacer(kStatusGap));
+    m_window->addChild(buildStatusBar());
+
+    listenToControls();
+    if (m_localizer) {
+        m_localizer->addListener(&m_languageFollower);
+        m_followedLocalizer = m_localizer;
+    }
+    selectStoredMode();
+    switchView(m_store->getBool(keyPath(stored::kViewKey), stored::kValueCompactView, compactByDefault()), false);
+    layOutWindow();
+    enlargeToMinimumSize();
+    m_appWindow->keepInsideVirtualScreen(*m_window);
+    m_window->setVisible(true, true);
+}
+
+Box* Dialog::buildMainArea()
+{
+    m_mainArea = Box::makeBox(100, 100, kStart, kStart, 10, 7, 8, 0, s::gui::kLayoutColumn);
+    m_mainArea->addChild(buildLeftColumn());
+    m_mainArea->addChild(buildRightColumn());
+    return m_mainArea;
+}
+
+Box* Dialog::buildLeftColumn()
+{
+    m_leftColumn = Box::makeBox(100, 100, kEnd, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    Box* keepOnTopColumn = Box::makeBox(-1, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    m_spacerAboveKeepOnTop = makeVerticalSpacer(0);
+    m_spacerBelowKeepOnTop = makeVerticalSpacer(0);
+    m_keepOnTopBox = CheckBox::take();
+    m_keepOnTopBox->setTextId(kTextKeepOnTop, m_localizer);
+    m_keepOnTopBox->setChecked(m_appWindow->keepOnTop());
+    keepOnTopColumn->addChild(m_spacerAboveKeepOnTop);
+    keepOnTopColumn->addChild(m_keepOnTopBox);
+    keepOnTopColumn->addChild(m_spacerBelowKeepOnTop);
+    m_leftColumn->addChild(keepOnTopColumn);
+    m_leftColumn->addChild(buildDropBox());
+    return m_leftColumn;
+}
+
+GroupBox* Dialog::buildDropBox()
+{
+    m_dropBox = GroupBox::take();
+    m_dropBox->setWidthPercent(100, false);
+    m_dropBox->setHeightPercent(100, false);
+    m_dropBox->setTitle(text(kTextDropBox));
+    m_dropBox->setFrameColour(kFrameColour);
+    m_dropBoxContent = Box::makeBox(100, 100, kMiddle, kMiddle, 0, 0, 10, 0, s::gui::kLayoutColumn);
+    m_dropBoxTopGap = Box::makeBox(100, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    m_dropBoxTopGap->addChild(Label::take());
+    m_dropHint = makeDropBoxLabel(kTextDropHint);
+    m_dropFormats = makeDropBoxLabel(kTextDropFormats);
+    m_dropBoxContent->addChild(m_dropBoxTopGap);
+    m_dropBoxContent->addChild(m_dropHint);
+    m_dropBoxContent->addChild(Label::take());
+    m_dropBoxContent->addChild(m_dropFormats);
+    m_dropBoxContent->addChild(Label::take());
+    m_dropBox->addChild(m_dropBoxContent);
+    return m_dropBox;
+}
+
+Label* Dialog::makeDropBoxLabel(int32_t textId)
+{
+    Label* label = Label::take();
+    label->setTextId(textId, m_localizer);
+    label->setColours(kDropTextColour, kDefaultColour, kDefaultColour);
+    return label;
+}
+
+Box* Dialog::buildRightColumn()
+{
+    m_rightColumn = Box::makeBox(100, -1, kStart, kMiddle, 0, 4, 0, 0, s::gui::kLayoutColumn);
+
+    // The row is as wide as the column so that the combo box, at 100
+    // percent, takes what the label leaves.
+    Box* modeRow = Box::makeBox(100, -1, kStart, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Label* convertTo = Label::take();
+    convertTo->setTextId(kTextConvertTo, m_localizer);
+    m_modeCombo = buildModeItems();
+    modeRow->addChild(convertTo);
+    modeRow->addChild(m_modeCombo);
+
+    m_optionsPanel = buildOptionsPanel();
+    m_optionsPanel->setBackgroundColour(kPanelBackground);
+    m_optionsPanel->setBorder(Box::BorderStyle::kPlain, kFrameColour);
+
+    Box* buttonRow = Box::makeBox(100, -1, kStart, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    m_viewToggleButton = Button::take();
+    m_viewToggleButton->setWidthPercent(100);
+    m_viewToggleButton->setTextId(kTextAdvancedOptions, m_localizer);
+    buttonRow->addChild(m_viewToggleButton);
+
+    m_rightColumn->addChild(modeRow);
+    m_rightColumn->addChild(m_optionsPanel);
+    m_rightColumn->addChild(buttonRow);
+    return m_rightColumn;
+}
+
+StatusBar* Dialog::buildStatusBar()
+{
+    // The status bar piles its children, so its three sections share one
+    // row: the status texts take the room, the maker's name or the progress
+    // bar sits at the end.
+    m_statusBar = StatusBar::take();
+    m_statusBar->setWidthPercent(100, false);
+    Box* sections = Box::makeBox(100, 100, kStart, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    // The size grip sits in the bar's bottom-right corner, above the sections.
+    sections->setMarginRight(kSizeGripRoom);
+
+    Box* statusSection = Box::makeBox(100, 100, kStart, kMiddle, 0, 0, 2, 0, s::gui::kLayoutRow);
+    m_statusLabel = Label::take();
+    m_statusLabel->setTextId(kTextReady, m_localizer);
+    m_statusLabel2 = Label::take();
+    statusSection->addChild(m_statusLabel);
+    statusSection->addChild(m_statusLabel2);
+
+    m_makerSection = Box::makeBox(-1, 100, kStart, kMiddle, 0, 0, 3, 0, s::gui::kLayoutRow);
+    m_makerLabel = Label::take();
+    m_makerLabel->setText(kMakerName);
+    m_makerLabel->setClickable(true);
+    m_makerLabel->setColours(kMakerTextColour, kDefaultColour, kDefaultColour);
+    m_makerSection->addChild(m_makerLabel);
+
+    m_progressRow = Box::makeBox(-1, 100, kStart, kMiddle, 0, 0, 2, 0, s::gui::kLayoutRow);
+    m_progressBar = ProgressBar::take();
+    m_progressRow->addChild(m_progressBar);
+    m_progressRow->setFixedWidth(0, false);  // collapsed while no run is under way
+
+    sections->addChild(statusSection);
+    sections->addChild(m_makerSection);
+    sections->addChild(m_progressRow);
+    m_statusBar->addChild(sections);
+    m_progressDisplay.attach(m_statusLabel, m_progressBar);
+    m_progressReporter.attach(&m_progressDisplay);
+    return m_statusBar;
+}
+
+void Dialog::listenToControls()
+{
+    attachListeners();
+    m_makerLabel->addListener(events::kLabelClicked, this);
+    m_menuBar->addListener(events::kMenuCommand, this);
+    m_window->addListener(events::kWindowClosing, this);
+    m_window->addListener(events::kWindowRightButtonDown, this);
+    m_window->addListener(events::kWindowUserEvent, this);
+    m_viewToggleButton->addListener(events::kButtonClicked, this);
+    m_modeCombo->addListener(events::kComboSelectionChanged, this);
+    m_keepOnTopBox->addListener(events::kCheckBoxClicked, this);
+    m_dropBox->addListener(events::kBoxFilesDropped, this);
+}
+
+void Dialog::selectStoredMode()
+{
+    // The store keeps the item's text in the language of that day; a text
+    // of another language matches nothing and the first item is taken.
+    const std::u16string stored = m_store->getString(keyPath(stored::kViewKey), stored::kValueConvertTo, u"");
+    int32_t chosen = 0;
+    for (int32_t i = 0; i < m_modeCombo->itemCount(); ++i) {
+        if (s::str::strbuffer::StrBuffer::equalsIgnoreCase(m_modeCombo->itemText(i), stored)) {
+            chosen = i;
+            break;
+        }
+    }
+    m_modeCombo->select(chosen, true);
+}
+
+ComboBox* Dialog::buildModeItems()
+{
+    ComboBox* combo = ComboBox::take();
+    combo->setWidthPercent(100);
+    return combo;
+}
+
+Box* Dialog::buildOptionsPanel()
+{
+    return Box::makeBox(100, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutPile);
+}
+
+}  // namespace s::gui::dialogs::dragndrop
