@@ -284,13 +284,20 @@ TEST(ConvolvePass, OpaqueStaysOpaqueAtEveryStrength) {
     }
 }
 
+// Every row address points at guard pixels: a pass that touched any row of
+// a picture without pixels would change them.
 TEST(ConvolvePass, EmptyPictureIsLeftAlone) {
+    const std::vector<uint32_t> untouched(8, kGuard);
+    std::vector<uint32_t> guard = untouched;
+    const std::vector<uint32_t*> rows(8, guard.data());
+    const std::pair<int32_t, int32_t> sizes[] = {{0, 0}, {5, 0}, {0, 5}, {-3, -3}, {-3, 5}, {5, -3}};
     for (const NamedPass& p : allPasses()) {
-        SCOPED_TRACE(p.name);
-        p.pass(kernelFor(50), nullptr, 0, 0);
-        p.pass(kernelFor(50), nullptr, 5, 0);
-        p.pass(kernelFor(50), nullptr, 0, 5);
-        p.pass(kernelFor(50), nullptr, -3, -3);
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(p.name + " size " + std::to_string(w) + "x" + std::to_string(h));
+            p.pass(kernelFor(50), nullptr, w, h);
+            p.pass(kernelFor(50), rows.data(), w, h);
+            EXPECT_EQ(guard, untouched);
+        }
     }
 }
 
