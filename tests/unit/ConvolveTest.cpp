@@ -72,12 +72,15 @@ struct NamedPass {
     Pass pass;
 };
 
-// The reference, the dispatching pass, and every SIMD tier this processor
-// can run, so that the narrower tiers are checked on a wide machine too.
+// The reference, the dispatching pass, and every tier this build and
+// processor can run, so that the narrower tiers are checked on a wide machine
+// too, and the portable form, which other processors run, on every build.
 std::vector<NamedPass> allPasses() {
     std::vector<NamedPass> passes{{"naive", convolveNaive}, {"shipped", convolve}};
-    const std::pair<SimdTier, const char*> tiers[] = {
-        {SimdTier::kSse2, "sse2"}, {SimdTier::kSse41, "sse4.1"}, {SimdTier::kAvx2, "avx2"}};
+    const std::pair<SimdTier, const char*> tiers[] = {{SimdTier::kPortable, "portable"},
+                                                      {SimdTier::kSse2, "sse2"},
+                                                      {SimdTier::kSse41, "sse4.1"},
+                                                      {SimdTier::kAvx2, "avx2"}};
     for (const auto& [tier, name] : tiers) {
         if (!isSimdTierAvailable(tier)) continue;
         passes.push_back({name, [tier = tier](const KernelWeights& k, uint32_t* const* rows,
@@ -391,8 +394,11 @@ TEST(ConvolvePass, BandsTopToBottomMatchTheWholePass) {
     }
 }
 
-TEST(ConvolvePass, Sse2IsAlwaysThere) {
-    EXPECT_TRUE(isSimdTierAvailable(SimdTier::kSse2));
+// Every x86-64 processor has SSE2; a build for any other processor has the
+// portable form alone.
+TEST(ConvolvePass, TheBuildChoosesItsForms) {
+    EXPECT_TRUE(isSimdTierAvailable(SimdTier::kPortable));
+    EXPECT_EQ(PELLORY_X86_VECTORS == 1, isSimdTierAvailable(SimdTier::kSse2));
 }
 
 }  // namespace
