@@ -167,9 +167,19 @@ void BM_NaiveBlur50(benchmark::State& state) { runPass(state, convolveNaive, -50
 void BM_ShippedSharpen50(benchmark::State& state) { runPass(state, convolve, 50, true); }
 void BM_ShippedBlur50(benchmark::State& state) { runPass(state, convolve, -50, true); }
 
+// What processors without the x86 vector forms run; the unit tests hold it to
+// the reference.
+void portable(const KernelWeights& k, uint32_t* const* rows, int32_t width, int32_t height) {
+    convolveWithTier(SimdTier::kPortable, k, rows, width, height);
+}
+void BM_PortableSharpen50(benchmark::State& state) { runPass(state, portable, 50, false); }
+void BM_PortableBlur50(benchmark::State& state) { runPass(state, portable, -50, false); }
+
 BENCHMARK(BM_NaiveSharpen50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveBlur50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShippedSharpen50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShippedBlur50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortableSharpen50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortableBlur50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,7 @@
 #
 #   bench/window-metrics.sh BUILD_DIR [RUNS] [PICTURE]
 #
-# BUILD_DIR is a Windows build (windows_tests.exe and Pellory.exe). PICTURE defaults to a
+# BUILD_DIR is a Windows build (window_metrics.exe and Pellory.exe). PICTURE defaults to a
 # ~24-megapixel JPEG made with vips from the shared corpus. The Wine prefix is a private
 # copy of the shared one (PELLORY_METRICS_PREFIX, default /tmp/pellory-metrics-prefix).
 set -euo pipefail
@@ -58,7 +58,7 @@ for ((i = 1; i <= RUNS; i++)); do
   SAMPLER=$!
   PELLORY_METRICS_PICTURE="Z:${PICTURE//\//\\}" PELLORY_METRICS_IDLE_MARK="Z:${MARK//\//\\}" \
     PELLORY_METRICS_ICONIZED_MARK="Z:${ICONIZED//\//\\}" \
-    wine "$BUILD/windows_tests.exe" --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Metrics' \
+    wine "$BUILD/window_metrics.exe" \
     </dev/null >"$WORK/out" 2>&1 || true
   touch "$STOP"; wait "$SAMPLER"
   line=$(grep '^METRICS' "$WORK/out" | tr -d '\r') || { cat "$WORK/out" >&2; echo "run $i failed" >&2; exit 1; }

@@ -19,7 +19,9 @@ class IEncodedImage;
 // that nothing was encoded; a codec object returned belongs to the caller.
 class IEncodeSetting : public s::base::IObject {
 public:
-    virtual IEncodedImage* toEncodedSet(s::image::win::BufferedImageSet& set) = 0;
+    // Every format but an animated GIF and an icon writes a set as its
+    // primary picture; null when the set has none.
+    virtual IEncodedImage* toEncodedSet(s::image::win::BufferedImageSet& set);
     // The image's filters take effect here: what is encoded is the filtered
     // picture; the image itself keeps its pixels (only its filter cache fills).
     virtual IEncodedImage* toEncoded(const s::image::win::BufferedImage& image) = 0;
@@ -40,6 +42,9 @@ protected:
     static constexpr int32_t kWhite = 255;
 
     void resetBackground() { setBackground(kWhite, kWhite, kWhite); }
+    // The picture to write: the image's filtered copy when it has filters,
+    // else the image; null when filtering fails.
+    static const s::image::win::BufferedImage* filteredSource(const s::image::win::BufferedImage& image);
     // A background channel as a byte, whatever was set.
     static uint8_t channel(int32_t value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppContextFixture.h"
+#include "FakeNativeViews.h"
 #include "app/PelloryApp.h"
 #include "app/win/AppBase.h"
 #include "app/win/AppWindow.h"
@@ -24,6 +25,7 @@
 #include "platform/SystemVersion.h"
 #include "thread/Pooled.h"
 
+using fake_views::FakeNativeWindow;
 using s::app::win::AppBase;
 using s::app::win::AppWindow;
 using s::app::win::Placement;
@@ -35,35 +37,6 @@ using s::thread::Pooled;
 namespace {
 
 const std::u16string kView = u"MainWindow\\View";
-
-// A top-level window's native side that only records: enough for the
-// settings object to read a window's rectangle, state and visibility.
-class RecordingWindow : public s::gui::INativeWindow {
-public:
-    INativeView* createChild(s::gui::IComponent&, s::gui::NativeKind) override { return nullptr; }
-    void destroy() override { delete this; }
-    void move(int32_t x, int32_t y) override { moves.push_back({x, y, 0, 0}); }
-    void resize(int32_t, int32_t) override {}
-    void setBounds(int32_t, int32_t, int32_t, int32_t) override {}
-    void show(bool) override {}
-    bool isEnabled() const override { return true; }
-    void setEnabled(bool) override {}
-    void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override {}
-    void setText(std::u16string_view) override {}
-    s::gui::TextExtent measureText(std::u16string_view) const override { return {}; }
-    int32_t frameWidth() const override { return 0; }
-    int32_t frameHeight() const override { return 0; }
-    bool isMinimized() const override { return false; }
-    void requestClose() override {}
-    void sendUserEvent(std::u16string_view, int32_t, int32_t, std::u16string_view) override {}
-    void setTopmost(bool flag, bool) override { topmost.push_back(flag); }
-    void setEasyDrag(bool flag) override { easyDrag.push_back(flag); }
-
-    std::vector<ScreenRect> moves;
-    std::vector<bool> topmost;
-    std::vector<bool> easyDrag;
-};
 
 class AppWindowSettings : public settings_test::AppContextFixture {
 protected:
@@ -79,7 +52,7 @@ protected:
     Window& shownWindow(ScreenRect bounds, Window::SizeState state = Window::SizeState::kRestored)
     {
         m_window.hold(Window::take());
-        m_native = new RecordingWindow;
+        m_native = new FakeNativeWindow(*m_window);
         m_window->attachNative(m_native);
         m_window->setBounds(bounds.left, bounds.top, bounds.width, bounds.height);
         m_window->onNativeSize(bounds.width, bounds.height, state);
@@ -87,9 +60,9 @@ protected:
         m_native->moves.clear();
         return *m_window;
     }
-    RecordingWindow& native() { return *m_native; }
+    FakeNativeWindow& native() { return *m_native; }
 
-    RecordingWindow* m_native = nullptr;  // owned by m_window
+    FakeNativeWindow* m_native = nullptr;  // owned by m_window
 };
 
 TEST_F(AppWindowSettings, AFirstStartReadsTheDefaults)
@@ -387,11 +360,11 @@ TEST_F(AppWindowSettings, BindingHandsTheWindowItsBehaviour)
     Window& window = shownWindow({10, 10, 250, 250});
     mainWindow().bindWindow(window);
     EXPECT_EQ(window.middleClickAction(), Window::MiddleClickAction::kIconize);
-    EXPECT_EQ(native().easyDrag, std::vector<bool>{false});
-    EXPECT_EQ(native().topmost, std::vector<bool>{true});
+    EXPECT_EQ(native().easyDragRequests, std::vector<bool>{false});
+    EXPECT_EQ(native().topmostRequests, std::vector<bool>{true});
 
     window.setTopmost(false);
-    EXPECT_EQ(native().topmost, (std::vector<bool>{true, false}));
+    EXPECT_EQ(native().topmostRequests, (std::vector<bool>{true, false}));
     EXPECT_FALSE(mainWindow().keepOnTop());
 }
 

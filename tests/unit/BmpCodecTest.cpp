@@ -69,8 +69,7 @@ Written headerOf(const std::string& file)
 // very picture the source gave.
 TEST(BmpCodec, ReencodeKeepsTheChannelLayout)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     struct Case {
         const char* file;
         Written want;

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "file/win/FileInputStream.h"
 #include "file/win/PathWin.h"
 #include "image/IEncodedImage.h"
+#include "image/ImageFiles.h"
 #include "image/win/BufferedImage.h"
 #include "thread/Pooled.h"
 
@@ -25,6 +28,14 @@ using s::thread::Pooled;
 inline std::filesystem::path corpusDir() { return std::filesystem::path(PELLORY_CORPUS_DIR); }
 inline std::filesystem::path testData() { return std::filesystem::path(PELLORY_TESTDATA_DIR); }
 inline bool hasCorpus() { return std::filesystem::is_directory(corpusDir() / "png"); }
+
+// The shared corpus lives outside the tree; a checkout without it still runs
+// everything else, and the skipped test says where it looked.
+#define SKIP_WITHOUT_CORPUS()                                     \
+    do {                                                          \
+        if (!codec_test::hasCorpus())                             \
+            GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR; \
+    } while (false)
 
 inline std::string readFile(const std::filesystem::path& file)
 {
@@ -131,6 +142,49 @@ inline std::string hex16(uint64_t value)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
+}
+
+// Every file of a format's corpus table (tests/data/<folder>/corpus-expected.txt)
+// against its line: detected as format or not at all, decoded by a new codec
+// from newCodec, and the outcome, size, alpha and digest the reference
+// decoder gave ("-" where it recorded none). A table much shorter than
+// minimumRows means the table file was not found or was cut.
+inline void expectCorpusTable(const char* folder, const char16_t* format, size_t minimumRows,
+                              const std::function<s::image::IEncodedImage*()>& newCodec)
+{
+    const std::vector<Expected> table = readTable(testData() / folder / "corpus-expected.txt");
+    ASSERT_GT(table.size(), minimumRows);
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.path);
+        const std::u16string file = corpusFile(e.path);
+        const char16_t* detected = nullptr;
+        const bool isImage = s::image::detectFormat(file, &detected);
+        if (e.outcome == "undetected") {
+            EXPECT_FALSE(isImage);
+            continue;
+        }
+        ASSERT_TRUE(isImage);
+        ASSERT_EQ(format, detected);
+        Pooled<s::image::IEncodedImage> codec(newCodec());
+        const bool ok = decodeFile(*codec, file);
+        Pooled<BufferedImage> image(codec->toImage(0, nullptr));
+        if (e.outcome == "empty") {
+            EXPECT_FALSE(ok);
+            EXPECT_FALSE(image);
+            EXPECT_EQ(0, codec->width());
+            continue;
+        }
+        EXPECT_EQ(e.outcome == "ok", ok);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(e.width, image->width());
+        EXPECT_EQ(e.height, image->height());
+        if (e.hasAlpha != "-") {
+            EXPECT_EQ(e.hasAlpha == "1", image->hasAlpha());
+        }
+        if (e.digest != "-") {
+            EXPECT_EQ(e.digest, hex16(digest(*image)));
+        }
+    }
 }
 
 }  // namespace codec_test

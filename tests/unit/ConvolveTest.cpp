@@ -72,12 +72,15 @@ struct NamedPass {
     Pass pass;
 };
 
-// The reference, the dispatching pass, and every SIMD tier this processor
-// can run, so that the narrower tiers are checked on a wide machine too.
+// The reference, the dispatching pass, and every tier this build and
+// processor can run, so that the narrower tiers are checked on a wide machine
+// too, and the portable form, which other processors run, on every build.
 std::vector<NamedPass> allPasses() {
     std::vector<NamedPass> passes{{"naive", convolveNaive}, {"shipped", convolve}};
-    const std::pair<SimdTier, const char*> tiers[] = {
-        {SimdTier::kSse2, "sse2"}, {SimdTier::kSse41, "sse4.1"}, {SimdTier::kAvx2, "avx2"}};
+    const std::pair<SimdTier, const char*> tiers[] = {{SimdTier::kPortable, "portable"},
+                                                      {SimdTier::kSse2, "sse2"},
+                                                      {SimdTier::kSse41, "sse4.1"},
+                                                      {SimdTier::kAvx2, "avx2"}};
     for (const auto& [tier, name] : tiers) {
         if (!isSimdTierAvailable(tier)) continue;
         passes.push_back({name, [tier = tier](const KernelWeights& k, uint32_t* const* rows,
@@ -284,13 +287,20 @@ TEST(ConvolvePass, OpaqueStaysOpaqueAtEveryStrength) {
     }
 }
 
+// Every row address points at guard pixels: a pass that touched any row of
+// a picture without pixels would change them.
 TEST(ConvolvePass, EmptyPictureIsLeftAlone) {
+    const std::vector<uint32_t> untouched(8, kGuard);
+    std::vector<uint32_t> guard = untouched;
+    const std::vector<uint32_t*> rows(8, guard.data());
+    const std::pair<int32_t, int32_t> sizes[] = {{0, 0}, {5, 0}, {0, 5}, {-3, -3}, {-3, 5}, {5, -3}};
     for (const NamedPass& p : allPasses()) {
-        SCOPED_TRACE(p.name);
-        p.pass(kernelFor(50), nullptr, 0, 0);
-        p.pass(kernelFor(50), nullptr, 5, 0);
-        p.pass(kernelFor(50), nullptr, 0, 5);
-        p.pass(kernelFor(50), nullptr, -3, -3);
+        for (const auto& [w, h] : sizes) {
+            SCOPED_TRACE(p.name + " size " + std::to_string(w) + "x" + std::to_string(h));
+            p.pass(kernelFor(50), nullptr, w, h);
+            p.pass(kernelFor(50), rows.data(), w, h);
+            EXPECT_EQ(guard, untouched);
+        }
     }
 }
 
@@ -384,8 +394,11 @@ TEST(ConvolvePass, BandsTopToBottomMatchTheWholePass) {
     }
 }
 
-TEST(ConvolvePass, Sse2IsAlwaysThere) {
-    EXPECT_TRUE(isSimdTierAvailable(SimdTier::kSse2));
+// Every x86-64 processor has SSE2; a build for any other processor has the
+// portable form alone.
+TEST(ConvolvePass, TheBuildChoosesItsForms) {
+    EXPECT_TRUE(isSimdTierAvailable(SimdTier::kPortable));
+    EXPECT_EQ(PELLORY_X86_VECTORS == 1, isSimdTierAvailable(SimdTier::kSse2));
 }
 
 }  // namespace

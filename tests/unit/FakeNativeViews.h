@@ -29,32 +29,42 @@ using s::gui::TextExtent;
 constexpr int32_t kCharWidth = 5;
 constexpr int32_t kLineHeight = 13;
 
+// A child view. It counts the calls that place it, so that a test can tell
+// a layout pass that left it alone from one that set the same place again.
 class FakeView : public INativeView {
 public:
-    FakeView(IComponent* owner, NativeKind kind) : owner(owner), kind(kind) {}
+    FakeView(IComponent* owner, NativeKind kind, int32_t charWidth = kCharWidth)
+        : owner(owner), kind(kind), charWidth(charWidth)
+    {
+    }
 
-    INativeView* createChild(IComponent& child, NativeKind childKind) override { return new FakeView(&child, childKind); }
+    INativeView* createChild(IComponent& child, NativeKind childKind) override { return new FakeView(&child, childKind, charWidth); }
     void destroy() override { delete this; }
     void move(int32_t nx, int32_t ny) override
     {
+        ++moves;
         x = nx;
         y = ny;
     }
     void resize(int32_t w, int32_t h) override
     {
+        ++resizes;
         width = w;
         height = h;
     }
     void setBounds(int32_t nx, int32_t ny, int32_t w, int32_t h) override
     {
-        move(nx, ny);
-        resize(w, h);
+        ++boundsCalls;
+        x = nx;
+        y = ny;
+        width = w;
+        height = h;
     }
     void show(bool visible) override { shown = visible; }
     bool isEnabled() const override { return enabled; }
     void setEnabled(bool flag) override { enabled = flag; }
     void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override {}
+    void redraw() override { ++redraws; }
     void setText(std::u16string_view value) override
     {
         shownText.assign(value);
@@ -62,7 +72,7 @@ public:
     }
     TextExtent measureText(std::u16string_view value) const override
     {
-        return {static_cast<int32_t>(value.size()) * kCharWidth, kLineHeight};
+        return {static_cast<int32_t>(value.size()) * charWidth, kLineHeight};
     }
     std::u16string text() const override { return shownText; }
     void setChecked(bool flag) override { checked = flag; }
@@ -84,8 +94,14 @@ public:
         borderColour = border;
     }
 
+    // The calls that placed the view since the last clearCounts().
+    int32_t nativeCalls() const { return moves + resizes + boundsCalls; }
+    void clearCounts() { moves = resizes = boundsCalls = redraws = 0; }
+
     IComponent* owner;
     NativeKind kind;
+    int32_t charWidth;
+    int32_t moves = 0, resizes = 0, boundsCalls = 0, redraws = 0;
     int32_t x = 0, y = 0, width = 0, height = 0;
     bool shown = false;
     bool enabled = true;
@@ -104,26 +120,36 @@ inline FakeView* viewOf(const IComponent* component)
     return component ? static_cast<FakeView*>(component->nativeView()) : nullptr;
 }
 
-// A top-level window with a frame. Resizing reports back as the size
-// message does; status events from other threads wait in a queue until the
-// test pumps them on the window's thread; a closed window drops them, as a
-// destroyed one would.
+// A top-level window with a frame. Moving, resizing, minimizing and
+// restoring report back as the window system's messages do; status events
+// from other threads wait in a queue until the test pumps them on the
+// window's thread; a closed window drops them, as a destroyed one would.
+// Every window-level request is recorded in calls, in order.
 class FakeNativeWindow : public s::gui::INativeWindow {
 public:
     static constexpr int32_t kFrameWidth = 16;
     static constexpr int32_t kFrameHeight = 39;
+    static constexpr int32_t kMinimizedWidth = 160;
+    static constexpr int32_t kMinimizedHeight = 28;
 
     explicit FakeNativeWindow(s::gui::win::Window& owner) : m_owner(owner), m_uiThread(std::this_thread::get_id()) {}
     ~FakeNativeWindow() override { markClosed(); }
 
-    INativeView* createChild(IComponent& child, NativeKind kind) override { return new FakeView(&child, kind); }
+    INativeView* createChild(IComponent& child, NativeKind kind) override { return new FakeView(&child, kind, charWidth); }
     void destroy() override { delete this; }
     void move(int32_t nx, int32_t ny) override
     {
         x = nx;
         y = ny;
+        moves.push_back({nx, ny});
+        m_owner.onNativeMove(nx, ny);
     }
-    void resize(int32_t w, int32_t h) override { m_owner.onNativeSize(w, h, s::gui::win::Window::SizeState::kRestored); }
+    void resize(int32_t w, int32_t h) override
+    {
+        m_restoredWidth = w;
+        m_restoredHeight = h;
+        m_owner.onNativeSize(w, h, s::gui::win::Window::SizeState::kRestored);
+    }
     void setBounds(int32_t nx, int32_t ny, int32_t w, int32_t h) override
     {
         move(nx, ny);
@@ -133,7 +159,15 @@ public:
     {
         shown = visible;
         (visible ? shows : hides)++;
+        calls.push_back(visible ? "show" : "hide");
     }
+    void showWindow(bool activate) override
+    {
+        shown = true;
+        ++shows;
+        calls.push_back(activate ? "show active" : "show");
+    }
+    void bringToForeground() override { calls.push_back("foreground"); }
     bool isEnabled() const override { return true; }
     void setEnabled(bool) override {}
     void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
@@ -141,13 +175,45 @@ public:
     void setText(std::u16string_view value) override { title.assign(value); }
     TextExtent measureText(std::u16string_view value) const override
     {
-        return {static_cast<int32_t>(value.size()) * kCharWidth, kLineHeight};
+        return {static_cast<int32_t>(value.size()) * charWidth, kLineHeight};
     }
     int32_t frameWidth() const override { return kFrameWidth; }
     int32_t frameHeight() const override { return kFrameHeight; }
     bool isMinimized() const override { return false; }
-    void requestClose() override { userCloses(); }
-    void setTopmost(bool flag, bool) override { topmost = flag; }
+    void requestClose() override
+    {
+        ++closeRequests;
+        calls.push_back("close");
+        if (closesOnRequest)
+            userCloses();
+    }
+    // A minimized window is its caption's size, as Windows makes it.
+    void minimize() override
+    {
+        ++minimizes;
+        calls.push_back("minimize");
+        m_owner.onNativeSize(kMinimizedWidth, kMinimizedHeight, s::gui::win::Window::SizeState::kMinimized);
+    }
+    void restoreFromMinOrMax() override
+    {
+        calls.push_back("restore");
+        m_owner.onNativeSize(m_restoredWidth, m_restoredHeight, s::gui::win::Window::SizeState::kRestored);
+    }
+    void setTopmost(bool flag, bool) override
+    {
+        topmost = flag;
+        topmostRequests.push_back(flag);
+        calls.push_back(flag ? "topmost" : "not topmost");
+    }
+    void setEasyDrag(bool flag) override { easyDragRequests.push_back(flag); }
+    bool addNotificationIcon(std::u16string_view text) override
+    {
+        calls.push_back("add icon");
+        tip.assign(text);
+        return hasNotificationArea;
+    }
+    void updateNotificationTip(std::u16string_view text) override { tip.assign(text); }
+    void removeNotificationIcon() override { calls.push_back("remove icon"); }
 
     void sendUserEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text) override
     {
@@ -220,11 +286,28 @@ public:
         return true;
     }
 
+    struct Point {
+        int32_t x = 0;
+        int32_t y = 0;
+        bool operator==(const Point& other) const { return x == other.x && y == other.y; }
+    };
+
     int32_t x = 0, y = 0;
+    std::vector<Point> moves;
     bool shown = false;
     int shows = 0, hides = 0;
+    int closeRequests = 0;
+    int minimizes = 0;
     bool topmost = false;
+    std::vector<bool> topmostRequests;
+    std::vector<bool> easyDragRequests;
     std::u16string title;
+    std::u16string tip;
+    std::vector<std::string> calls;
+    bool hasNotificationArea = true;
+    // False: a close request is only recorded, and the test answers it.
+    bool closesOnRequest = true;
+    int32_t charWidth = kCharWidth;  // of the text of every view made after a change
 
 private:
     struct Event {
@@ -244,6 +327,8 @@ private:
     }
 
     s::gui::win::Window& m_owner;
+    int32_t m_restoredWidth = 0;
+    int32_t m_restoredHeight = 0;
     std::thread::id m_uiThread;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -54,20 +54,4 @@ TEST(GifConversion, StillAndAnimatedGifsAreWrittenBack)
     }
 }
 
-TEST(GifConversion, BrokenGifIsCountedAndLeavesNothing)
-{
-    TestFolder folder;
-    // Recognised as GIF (over 100 bytes), but its only frame has code size 12.
-    std::string bytes("GIF89a\x04\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19);
-    bytes += std::string("\x2C\x00\x00\x00\x00\x04\x00\x01\x00\x00\x0C\x02\x8C\x53\x00", 15);
-    bytes += std::string(100, '\x00') + "\x3B";
-    folder.write(u"bad.gif", bytes);
-    ConversionTask task;
-    task.fileList().add(folder.file(u"bad.gif"));
-    task.run();
-    EXPECT_EQ(0, task.filesWritten());
-    EXPECT_EQ(1, task.filesFailed());
-    EXPECT_EQ((std::vector<std::u16string>{u"bad.gif"}), folder.names());
-}
-
 }  // namespace

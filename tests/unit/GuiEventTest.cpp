@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "FakeNativeViews.h"
 #include "gui/INativeWindow.h"
 #include "gui/events/EventTypes.h"
 #include "gui/events/IEventListener.h"
@@ -14,10 +15,7 @@
 #include "gui/win/Window.h"
 #include "thread/Pooled.h"
 
-using s::gui::IComponent;
-using s::gui::INativeView;
-using s::gui::NativeKind;
-using s::gui::TextExtent;
+using fake_views::FakeNativeWindow;
 using s::gui::win::Box;
 using s::gui::win::GroupBox;
 using s::gui::win::Window;
@@ -38,50 +36,6 @@ public:
     std::vector<std::pair<s::base::IObject*, int32_t>> heard;
     int32_t actOn = -1;
     std::function<void()> action;
-};
-
-class ChildView : public INativeView {
-public:
-    INativeView* createChild(IComponent&, NativeKind) override { return new ChildView(); }
-    void destroy() override { delete this; }
-    void move(int32_t, int32_t) override {}
-    void resize(int32_t, int32_t) override {}
-    void setBounds(int32_t, int32_t, int32_t, int32_t) override {}
-    void show(bool) override {}
-    bool isEnabled() const override { return true; }
-    void setEnabled(bool) override {}
-    void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override {}
-    void setText(std::u16string_view) override {}
-    TextExtent measureText(std::u16string_view) const override { return {0, 13}; }
-};
-
-// Counts the window-level requests the portable side makes.
-class WindowView : public s::gui::INativeWindow {
-public:
-    explicit WindowView(int* closes, int* iconizes) : m_closes(closes), m_iconizes(iconizes) {}
-    INativeView* createChild(IComponent&, NativeKind) override { return new ChildView(); }
-    void destroy() override { delete this; }
-    void move(int32_t, int32_t) override {}
-    void resize(int32_t, int32_t) override {}
-    void setBounds(int32_t, int32_t, int32_t, int32_t) override {}
-    void show(bool) override {}
-    bool isEnabled() const override { return true; }
-    void setEnabled(bool) override {}
-    void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override {}
-    void setText(std::u16string_view) override {}
-    TextExtent measureText(std::u16string_view) const override { return {}; }
-    int32_t frameWidth() const override { return 0; }
-    int32_t frameHeight() const override { return 0; }
-    bool isMinimized() const override { return false; }
-    void requestClose() override { ++*m_closes; }
-    void minimize() override { ++*m_iconizes; }  // the first step of iconizing
-    void sendUserEvent(std::u16string_view, int32_t, int32_t, std::u16string_view) override {}
-
-private:
-    int* m_closes;
-    int* m_iconizes;
 };
 
 TEST(GuiEventList, NotifiesInOrderAndReachesListenersAddedMeanwhile)
@@ -127,16 +81,16 @@ TEST(GuiEventWindow, MiddleClickNotifiesThenRunsItsAction)
         {Window::MiddleClickAction::kIconize, 0, 1},
     };
     for (const Case& c : cases) {
-        int closes = 0, iconizes = 0;
         Pooled<Window> window(Window::take());
-        window->attachNative(new WindowView(&closes, &iconizes));
+        auto* native = new FakeNativeWindow(*window);
+        window->attachNative(native);
         Recorder middle;
         window->addListener(events::kWindowMiddleButtonDown, &middle);
         window->setMiddleClickAction(c.action);
         window->onMiddleButtonDown();
         EXPECT_EQ(1u, middle.heard.size());
-        EXPECT_EQ(c.closes, closes);
-        EXPECT_EQ(c.iconizes, iconizes);
+        EXPECT_EQ(c.closes, native->closeRequests);
+        EXPECT_EQ(c.iconizes, native->minimizes);  // the first step of iconizing
     }
 }
 
@@ -192,9 +146,8 @@ TEST(GuiEventWindow, SizingKeepsTheMinimumHeightByMovingTheDraggedEdge)
 
 TEST(GuiEventBox, DropReachesGroupBoxListenersWithEveryPathWhole)
 {
-    int closes = 0, iconizes = 0;
     Pooled<Window> window(Window::take());
-    window->attachNative(new WindowView(&closes, &iconizes));
+    window->attachNative(new FakeNativeWindow(*window));
     GroupBox* dropBox = GroupBox::take();
     Box* content = Box::take();
     dropBox->addChild(content);

@@ -96,8 +96,7 @@ std::vector<std::filesystem::path> corpusJpegs()
 
 TEST(JpegBands, WriteTheBytesOfTheWholePictureWay)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     const std::vector<std::filesystem::path> files = corpusJpegs();
     ASSERT_GE(files.size(), 40u);
     int written = 0;
@@ -128,8 +127,7 @@ TEST(JpegBands, WriteTheBytesOfTheWholePictureWay)
 
 TEST(JpegBands, SmallReadsGiveTheSameBytes)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     for (const char* name : {"jpeg/cat-progressive.jpg", "jpeg/ycck.jpg", "odd/jpeg-truncated-progressive.jpg"}) {
         SCOPED_TRACE(name);
         const std::string file = codec_test::readFile(codec_test::corpusFile(name));
@@ -179,8 +177,7 @@ bool isIcc(const Segment& s)
 
 TEST(JpegMetadata, ConversionsKeepTheSourceSegmentsInOrder)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     const struct {
         const char* file;
         bool keepsIcc;     // a profile describing RGB; a CMYK one would misdescribe the RGB output
@@ -320,8 +317,7 @@ private:
 
 TEST(JpegBands, RefusedWritesFailAtEveryPoint)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     const std::string file = codec_test::readFile(codec_test::corpusFile("jpeg/cat-progressive.jpg"));
     // In the segments, in the scan, and at the very end.
     for (size_t limit : {size_t(0), size_t(4096), size_t(12000), size_t(20000)}) {

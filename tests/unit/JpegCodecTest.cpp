@@ -159,43 +159,13 @@ BufferedImage* smoothImage(int32_t w, int32_t h)
 
 TEST(JpegCorpus, DecodesLikeTheReferenceDecoders)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
-    const auto table = codec_test::readTable(codec_test::testData() / "jpeg" / "corpus-expected.txt");
-    ASSERT_GT(table.size(), 40u);
-    for (const codec_test::Expected& e : table) {
-        SCOPED_TRACE(e.path);
-        const std::u16string file = codec_test::corpusFile(e.path);
-        const char16_t* format = nullptr;
-        const bool detected = s::image::detectFormat(file, &format);
-        if (e.outcome == "undetected") {
-            EXPECT_FALSE(detected);
-            continue;
-        }
-        ASSERT_TRUE(detected);
-        ASSERT_EQ(s::image::kFormatJpg, format);
-        Pooled<Jpeg> jpeg(Jpeg::take());
-        const bool ok = codec_test::decodeFile(*jpeg, file);
-        Pooled<BufferedImage> image(jpeg->toImage(0, nullptr));
-        if (e.outcome == "empty") {
-            EXPECT_FALSE(ok);
-            EXPECT_FALSE(image);
-            EXPECT_EQ(0, jpeg->width());
-            continue;
-        }
-        EXPECT_EQ(e.outcome == "ok", ok);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(e.width, image->width());
-        EXPECT_EQ(e.height, image->height());
-        EXPECT_FALSE(image->hasAlpha());
-        EXPECT_EQ(e.digest, codec_test::hex16(codec_test::digest(*image)));
-    }
+    SKIP_WITHOUT_CORPUS();
+    codec_test::expectCorpusTable("jpeg", s::image::kFormatJpg, 40u, [] { return Jpeg::take(); });
 }
 
 TEST(JpegCorpus, JpegNamedPngIsLoadedAsJpeg)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     Pooled<s::file::win::PathWin> path(s::file::win::PathWin::fromText(codec_test::corpusFile("odd/jpg-size-9x9-named.png")));
     Pooled<s::image::IEncodedImage> codec(s::image::loadImageFile(*path));
     ASSERT_TRUE(codec);

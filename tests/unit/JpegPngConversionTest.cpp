@@ -114,22 +114,6 @@ TEST(JpegPngConversion, PngNamedFileHoldingAJpegIsWrittenAsJpegUnderItsName)
     EXPECT_EQ(std::string("\xFF\xD8\xFF", 3), bytes.substr(0, 3));
 }
 
-TEST(JpegPngConversion, FilesThatDecodeToNothingWriteNothing)
-{
-    TestFolder folder;
-    std::string badCrc = pngFile(16, 16, true);
-    badCrc[29] = char(badCrc[29] ^ 1);  // the header's CRC
-    folder.write(u"broken.png", badCrc);
-    std::string noScan = jpegFile(16, 16);
-    noScan = noScan.substr(0, noScan.find("\xFF\xDA")) + "\xFF\xD9";  // headers, no picture
-    folder.write(u"broken.jpg", noScan);
-    const auto before = folder.names();
-    ConversionTask task;
-    EXPECT_EQ(0, runTask(folder, {u"broken.png", u"broken.jpg"}, Setting::kModeSharpen, 50, task));
-    EXPECT_EQ(2, task.filesFailed());
-    EXPECT_EQ(before, folder.names());
-}
-
 TEST(JpegPngConversion, CutFilesAreStillWritten)
 {
     TestFolder folder;

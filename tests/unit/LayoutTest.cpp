@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeNativeViews.h"
 #include "gui/INativeWindow.h"
 #include "gui/LayoutTypes.h"
 #include "gui/events/EventTypes.h"
@@ -17,12 +18,10 @@
 #include "gui/win/Window.h"
 #include "thread/Pooled.h"
 
+using fake_views::FakeNativeWindow;
+using fake_views::FakeView;
 using s::gui::IComponent;
 using s::gui::IContainer;
-using s::gui::INativeView;
-using s::gui::INativeWindow;
-using s::gui::NativeKind;
-using s::gui::TextExtent;
 using s::gui::win::Box;
 using s::gui::win::Control;
 using s::gui::win::GroupBox;
@@ -32,80 +31,7 @@ using s::thread::Pooled;
 
 namespace {
 
-// Records what the layout asks of a native window.
-class FakeView : public INativeView {
-public:
-    INativeView* createChild(IComponent&, NativeKind) override { return new FakeView(); }
-    void destroy() override { delete this; }
-    void move(int32_t x, int32_t y) override
-    {
-        ++moves;
-        bx = x;
-        by = y;
-    }
-    void resize(int32_t w, int32_t h) override
-    {
-        ++resizes;
-        bw = w;
-        bh = h;
-    }
-    void setBounds(int32_t x, int32_t y, int32_t w, int32_t h) override
-    {
-        ++boundsCalls;
-        bx = x;
-        by = y;
-        bw = w;
-        bh = h;
-    }
-    void show(bool visible) override { shown = visible; }
-    bool isEnabled() const override { return enabled; }
-    void setEnabled(bool flag) override { enabled = flag; }
-    void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override { ++redraws; }
-    void setText(std::u16string_view value) override { text.assign(value); }
-    // Every character 7 pixels wide, lines 13 high.
-    TextExtent measureText(std::u16string_view value) const override
-    {
-        return {static_cast<int32_t>(value.size()) * 7, 13};
-    }
-    int32_t nativeCalls() const { return moves + resizes + boundsCalls; }
-    void clearCounts() { moves = resizes = boundsCalls = redraws = 0; }
-
-    int32_t moves = 0, resizes = 0, boundsCalls = 0, redraws = 0;
-    int32_t bx = 0, by = 0, bw = 0, bh = 0;
-    bool shown = false;
-    bool enabled = true;
-    std::u16string text;
-};
-
-// A top-level window with a frame; resizing reports back as the window
-// system's size message does.
-class FakeWindow : public INativeWindow {
-public:
-    FakeWindow(Window* owner, int32_t frameW, int32_t frameH) : m_owner(owner), m_frameW(frameW), m_frameH(frameH) {}
-    INativeView* createChild(IComponent&, NativeKind) override { return new FakeView(); }
-    void destroy() override { delete this; }
-    void move(int32_t, int32_t) override {}
-    void resize(int32_t w, int32_t h) override { m_owner->onNativeSize(w, h, Window::SizeState::kRestored); }
-    void setBounds(int32_t, int32_t, int32_t w, int32_t h) override { resize(w, h); }
-    void show(bool) override {}
-    bool isEnabled() const override { return true; }
-    void setEnabled(bool) override {}
-    void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override {}
-    void setText(std::u16string_view) override {}
-    TextExtent measureText(std::u16string_view) const override { return {}; }
-    int32_t frameWidth() const override { return m_frameW; }
-    int32_t frameHeight() const override { return m_frameH; }
-    bool isMinimized() const override { return false; }
-    void requestClose() override {}
-    void sendUserEvent(std::u16string_view, int32_t, int32_t, std::u16string_view) override {}
-
-private:
-    Window* m_owner;
-    int32_t m_frameW;
-    int32_t m_frameH;
-};
+constexpr int32_t kCharWidth = 7;
 
 class TestControl : public Control, public s::thread::PooledBy<TestControl> {
 public:
@@ -123,11 +49,14 @@ public:
     FakeView* fake() const { return static_cast<FakeView*>(nativeView()); }
 };
 
-// A window with a frame of 16 x 39, sized and shown.
+// A window with a frame of 16 x 39, sized and shown, whose text is 7 pixels
+// a character.
 Window* makeWindow(int32_t w, int32_t h)
 {
     Window* window = Window::take();
-    window->attachNative(new FakeWindow(window, 16, 39));
+    auto* native = new FakeNativeWindow(*window);
+    native->charWidth = kCharWidth;
+    window->attachNative(native);
     window->setSize(w, h);
     return window;
 }
@@ -536,8 +465,8 @@ TEST(LayoutPass, EachNativeWindowMovesOncePerPass)
     EXPECT_EQ(1, side->fake()->boundsCalls);
     EXPECT_EQ(1, static_cast<FakeView*>(inner->nativeView())->nativeCalls());
     EXPECT_LE(deep->fake()->nativeCalls(), 1);
-    EXPECT_EQ(30, side->fake()->bx);  // after the inner box
-    EXPECT_EQ(60, side->fake()->bw);
+    EXPECT_EQ(30, side->fake()->x);  // after the inner box
+    EXPECT_EQ(60, side->fake()->width);
     EXPECT_FALSE(side->isFrozen());
 }
 
@@ -554,8 +483,8 @@ TEST(LayoutPass, FrozenComponentOnlyRecords)
     EXPECT_TRUE(control->isBoundsPending());
     control->unfreeze();
     EXPECT_EQ(1, control->fake()->boundsCalls);
-    EXPECT_EQ(5, control->fake()->bx);
-    EXPECT_EQ(8, control->fake()->bh);
+    EXPECT_EQ(5, control->fake()->x);
+    EXPECT_EQ(8, control->fake()->height);
     EXPECT_FALSE(control->isBoundsPending());
 }
 
@@ -568,11 +497,11 @@ TEST(LayoutBox, MarginsOffsetChildrenAndFollowLaterChanges)
     box->addChild(control);
     window->addChild(box);
     EXPECT_EQ(8, control->offsetX());
-    EXPECT_EQ(8, control->fake()->bx);
+    EXPECT_EQ(8, control->fake()->x);
     // Margins taken away again must not leave the child displaced.
     box->setMarginsLeftRight(0);
     EXPECT_EQ(0, control->offsetX());
-    EXPECT_EQ(0, control->fake()->bx);
+    EXPECT_EQ(0, control->fake()->x);
 }
 
 TEST(LayoutBox, MakeBoxAppliesOnlyGivenValues)

@@ -193,46 +193,13 @@ BufferedImage* noisyImage(int32_t w, int32_t h, bool alpha)
 
 TEST(PngCorpus, DecodesLikeTheReferenceDecoder)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
-    const auto table = codec_test::readTable(codec_test::testData() / "png" / "corpus-expected.txt");
-    ASSERT_GT(table.size(), 70u);
-    for (const codec_test::Expected& e : table) {
-        SCOPED_TRACE(e.path);
-        const std::u16string file = codec_test::corpusFile(e.path);
-        const char16_t* format = nullptr;
-        const bool detected = s::image::detectFormat(file, &format);
-        if (e.outcome == "undetected") {
-            EXPECT_FALSE(detected);
-            continue;
-        }
-        ASSERT_TRUE(detected);
-        ASSERT_EQ(s::image::kFormatPng, format);
-        Pooled<Png> png(Png::take());
-        const bool ok = codec_test::decodeFile(*png, file);
-        Pooled<BufferedImage> image(png->toImage(0, nullptr));
-        if (e.outcome == "empty") {
-            EXPECT_FALSE(ok);
-            EXPECT_FALSE(image);
-            continue;
-        }
-        EXPECT_EQ(e.outcome == "ok", ok);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(e.width, image->width());
-        EXPECT_EQ(e.height, image->height());
-        if (e.hasAlpha != "-") {
-            EXPECT_EQ(e.hasAlpha == "1", image->hasAlpha());
-        }
-        if (e.digest != "-") {
-            EXPECT_EQ(e.digest, codec_test::hex16(codec_test::digest(*image)));
-        }
-    }
+    SKIP_WITHOUT_CORPUS();
+    codec_test::expectCorpusTable("png", s::image::kFormatPng, 70u, [] { return Png::take(); });
 }
 
 TEST(PngCorpus, CutAndDamagedFilesKeepTheRowsTheyHold)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     const struct {
         const char* damaged;
         const char* intact;
@@ -262,8 +229,7 @@ TEST(PngCorpus, CutAndDamagedFilesKeepTheRowsTheyHold)
 
 TEST(PngCorpus, PngNamedJpgIsLoadedAsPng)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     Pooled<s::file::win::PathWin> path(s::file::win::PathWin::fromText(codec_test::corpusFile("odd/jpg-size-6x6-is-png.jpg")));
     Pooled<s::image::IEncodedImage> codec(s::image::loadImageFile(*path));
     ASSERT_TRUE(codec);
@@ -656,8 +622,7 @@ void expectBeforeImageData(const std::string& file)
 
 TEST(PngCorpus, ColourSizeTextAndExifChunksAreKeptByteForByte)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     const struct {
         const char* file;
         size_t carried;  // how many chunks the file has of the carried kinds

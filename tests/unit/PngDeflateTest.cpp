@@ -238,8 +238,7 @@ TEST(PngImageData, FilteredExactlyAsTheLibraryFilters)
 
 TEST(PngImageData, PhotoKeepsItsPixelsAndItsSize)
 {
-    if (!codec_test::hasCorpus())
-        GTEST_SKIP() << "no corpus at " << PELLORY_CORPUS_DIR;
+    SKIP_WITHOUT_CORPUS();
     // Several segments of image data, compressed on every core.
     Pooled<s::file::win::PathWin> path(s::file::win::PathWin::fromText(codec_test::corpusFile("jpeg/mjpeg.jpg")));
     Pooled<s::image::IEncodedImage> jpeg(s::image::loadImageFile(*path));

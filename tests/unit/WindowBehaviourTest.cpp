@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppContextFixture.h"
+#include "FakeNativeViews.h"
 #include "TestFolder.h"
 #include "app/win/AppWindow.h"
 #include "gui/INativeWindow.h"
@@ -20,68 +21,13 @@
 #include "platform/WorkingSet.h"
 #include "xml/MappedData.h"
 
+using fake_views::FakeNativeWindow;
 using s::app::win::AppWindow;
 using s::gui::win::Window;
 
 namespace {
 
 const std::u16string kView = u"MainWindow\\View";
-
-// Records the window-level requests and answers like a window would.
-class RecordingWindow : public s::gui::INativeWindow {
-public:
-    explicit RecordingWindow(Window& owner) : m_owner(owner) {}
-    INativeView* createChild(s::gui::IComponent&, s::gui::NativeKind) override { return nullptr; }
-    void destroy() override { delete this; }
-    void move(int32_t x, int32_t y) override { m_owner.onNativeMove(x, y); }
-    void resize(int32_t w, int32_t h) override { m_owner.onNativeSize(w, h, Window::SizeState::kRestored); }
-    void setBounds(int32_t x, int32_t y, int32_t w, int32_t h) override
-    {
-        move(x, y);
-        resize(w, h);
-    }
-    void show(bool visible) override { calls.push_back(visible ? "show" : "hide"); }
-    bool isEnabled() const override { return true; }
-    void setEnabled(bool) override {}
-    void redrawArea(int32_t, int32_t, int32_t, int32_t) override {}
-    void redraw() override {}
-    void setText(std::u16string_view text) override { title.assign(text); }
-    s::gui::TextExtent measureText(std::u16string_view) const override { return {}; }
-    int32_t frameWidth() const override { return 0; }
-    int32_t frameHeight() const override { return 0; }
-    bool isMinimized() const override { return false; }
-    void requestClose() override { calls.push_back("close"); }
-    void sendUserEvent(std::u16string_view, int32_t, int32_t, std::u16string_view) override {}
-    void setTopmost(bool topmost, bool) override { calls.push_back(topmost ? "topmost" : "not topmost"); }
-    void showWindow(bool activate) override { calls.push_back(activate ? "show active" : "show"); }
-    void bringToForeground() override { calls.push_back("foreground"); }
-    void minimize() override
-    {
-        calls.push_back("minimize");
-        m_owner.onNativeSize(160, 28, Window::SizeState::kMinimized);
-    }
-    void restoreFromMinOrMax() override
-    {
-        calls.push_back("restore");
-        m_owner.onNativeSize(250, 250, Window::SizeState::kRestored);
-    }
-    bool addNotificationIcon(std::u16string_view text) override
-    {
-        calls.push_back("add icon");
-        tip.assign(text);
-        return hasNotificationArea;
-    }
-    void updateNotificationTip(std::u16string_view text) override { tip.assign(text); }
-    void removeNotificationIcon() override { calls.push_back("remove icon"); }
-
-    std::vector<std::string> calls;
-    std::u16string title;
-    std::u16string tip;
-    bool hasNotificationArea = true;
-
-private:
-    Window& m_owner;
-};
 
 class WindowBehaviour : public settings_test::AppContextFixture {
 protected:
@@ -91,7 +37,9 @@ protected:
         m_appWindow.hold(AppWindow::take());
         m_appWindow->initialise(m_context.get(), AppWindow::kMainWindowName, 250, 250, AppWindow::kClose);
         m_window.hold(Window::take());
-        m_native = new RecordingWindow(*m_window);
+        m_native = new FakeNativeWindow(*m_window);
+        // What a close request starts is the window's own business, tested elsewhere.
+        m_native->closesOnRequest = false;
         m_window->attachNative(m_native);
         m_window->setBounds(0, 0, 250, 250);
         m_appWindow->bindWindow(*m_window);
@@ -101,7 +49,7 @@ protected:
     }
     std::vector<std::string>& calls() { return m_native->calls; }
 
-    RecordingWindow* m_native = nullptr;  // owned by m_window
+    FakeNativeWindow* m_native = nullptr;  // owned by m_window
 };
 
 using Calls = std::vector<std::string>;

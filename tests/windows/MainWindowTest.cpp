@@ -5,7 +5,6 @@
 // process on a real window thread. Every test runs with the product's registry key set
 // aside, so each start is a first start, and puts the key back afterwards.
 #include <windows.h>
-#include <psapi.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +24,11 @@
 #include <vector>
 
 #include "../unit/TestFolder.h"
+#include "DialogWindowTest.h"
+#include "PelloryProcess.h"
+#include "ProductKey.h"
+#include "ShellDrop.h"
+#include "WindowSearch.h"
 #include "app/win/AppBase.h"
 #include "app/win/AppWindow.h"
 #include "dialogs/pellory/ConversionTask.h"
@@ -53,199 +57,36 @@ using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
 using s::image::gui::dialogs::pellory::Setting;
 using s::thread::Pooled;
-using Clock = std::chrono::steady_clock;
+using windows_test::childOfClass;
+using windows_test::childWith;
+using windows_test::DialogWindowTest;
+using windows_test::dropInto;
+using windows_test::dropTarget;
+using windows_test::iconized;
+using windows_test::kProductKey;
+using windows_test::kStoreKey;
+using windows_test::kViewKey;
+using windows_test::localDrop;
+using windows_test::MainWindowOf;
+using windows_test::PelloryProcess;
+using windows_test::ProductKeyAside;
+using windows_test::readDword;
+using windows_test::readText;
+using windows_test::shownNormally;
+using windows_test::textOf;
+using windows_test::topWindowsOf;
+using windows_test::visibleWindowTitled;
+using windows_test::waitFor;
+using windows_test::writeText;
 namespace events = s::gui::events;
 namespace fs = std::filesystem;
 
-constexpr wchar_t kWindowClass[] = L"s_gui_win_native_Window";
-const std::wstring kProductKey = L"Software\\Vosk\\Vosk Pellory";
-const std::wstring kStoreKey = kProductKey + L"\\SaveData";
-const std::wstring kViewKey = kStoreKey + L"\\MainWindow\\View";
 // A fresh store opens both strengths at this value.
 constexpr int32_t kDefaultStrength = 80;
 
-// Polls `done` every few milliseconds until it holds or the time is up.
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        Sleep(5);
-    }
-    return true;
-}
-
-std::wstring programFolder()
-{
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(sizeof path / sizeof path[0]));
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/"));
-}
-
 std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
-// --- The product's registry key, set aside for the test ---
-
-class ProductKeyAside {
-public:
-    ProductKeyAside()
-    {
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kProductKey.c_str(), 0, KEY_READ, &m_original) != ERROR_SUCCESS)
-            return;
-        HKEY backup = nullptr;
-        RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey);
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, kBackupKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &backup, nullptr) ==
-            ERROR_SUCCESS) {
-            m_saved = RegCopyTreeW(m_original, nullptr, backup) == ERROR_SUCCESS;
-            RegCloseKey(backup);
-        }
-        RegCloseKey(m_original);
-        m_original = nullptr;
-        if (m_saved)
-            removeProductKey();
-    }
-    ~ProductKeyAside()
-    {
-        removeProductKey();
-        if (!m_saved)
-            return;
-        HKEY backup = nullptr;
-        HKEY product = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kBackupKey, 0, KEY_READ, &backup) == ERROR_SUCCESS &&
-            RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &product,
-                            nullptr) == ERROR_SUCCESS)
-            RegCopyTreeW(backup, nullptr, product);
-        if (product)
-            RegCloseKey(product);
-        if (backup)
-            RegCloseKey(backup);
-        RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey);
-        RegDeleteKeyW(HKEY_CURRENT_USER, kBackupKey);
-    }
-    ProductKeyAside(const ProductKeyAside&) = delete;
-    ProductKeyAside& operator=(const ProductKeyAside&) = delete;
-
-private:
-    static constexpr const wchar_t* kBackupKey = L"Software\\Vosk\\Vosk Pellory (set aside by a test)";
-    static void removeProductKey()
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey.c_str());
-        RegDeleteKeyW(HKEY_CURRENT_USER, kProductKey.c_str());
-    }
-    HKEY m_original = nullptr;
-    bool m_saved = false;
-};
-
-bool readDword(const std::wstring& key, const wchar_t* name, DWORD& value)
-{
-    DWORD size = sizeof value;
-    return RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
-           ERROR_SUCCESS;
-}
-
-std::wstring readText(const std::wstring& key, const wchar_t* name)
-{
-    wchar_t buffer[512] = {};
-    DWORD size = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS)
-        return L"<none>";
-    return buffer;
-}
-
-// A text value below HKEY_CURRENT_USER, the key made as needed: ERROR_SUCCESS once it is stored.
-LONG writeText(const std::wstring& key, const wchar_t* name, const std::wstring& text)
-{
-    HKEY handle = nullptr;
-    LONG result =
-        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
-    if (result != ERROR_SUCCESS)
-        return result;
-    result = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(handle);
-    return result;
-}
-
 // --- Windows of any process ---
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
-
-// WM_GETTEXT is carried across processes; GetWindowText would not ask a
-// control of another process.
-std::wstring textOf(HWND window)
-{
-    wchar_t buffer[512] = {};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, &ignored);
-    return buffer;
-}
-
-std::vector<HWND> topWindowsOf(DWORD processId)
-{
-    struct Search {
-        DWORD processId;
-        std::vector<HWND> found;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->processId && classOf(window) == kWindowClass)
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::vector<HWND> descendantsOf(HWND top)
-{
-    std::vector<HWND> all;
-    EnumChildWindows(
-        top,
-        [](HWND window, LPARAM data) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
-    return all;
-}
-
-HWND childWith(HWND top, const wchar_t* className, const std::wstring& text)
-{
-    for (HWND child : descendantsOf(top)) {
-        if (_wcsicmp(classOf(child).c_str(), className) == 0 && textOf(child) == text)
-            return child;
-    }
-    return nullptr;
-}
-
-HWND childOfClass(HWND top, const wchar_t* className)
-{
-    for (HWND child : descendantsOf(top)) {
-        if (_wcsicmp(classOf(child).c_str(), className) == 0)
-            return child;
-    }
-    return nullptr;
-}
-
-// Where the shell delivers a drop on the drop box's text: the nearest window
-// under the pointer that accepts files.
-HWND dropTarget(HWND top)
-{
-    HWND window = childWith(top, L"Static", L"Please drop image file(s) here!");
-    while (window && !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
-        window = GetParent(window);
-    return window;
-}
 
 SIZE outerSize(HWND window)
 {
@@ -268,44 +109,6 @@ int visibleWidth(HWND child)
             return 0;
     }
     return shown.right - shown.left;
-}
-
-// --- Drops as the shell makes them ---
-
-std::vector<char> dropBlock(const std::vector<std::wstring>& paths)
-{
-    std::vector<char> block(sizeof(DROPFILES), 0);
-    auto* header = reinterpret_cast<DROPFILES*>(block.data());
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    for (const std::wstring& path : paths) {
-        const auto* bytes = reinterpret_cast<const char*>(path.c_str());
-        block.insert(block.end(), bytes, bytes + (path.size() + 1) * sizeof(wchar_t));
-    }
-    block.insert(block.end(), sizeof(wchar_t), 0);
-    return block;
-}
-
-// In this process: movable memory that the receiver's DragFinish frees.
-HGLOBAL localDrop(const std::vector<std::wstring>& paths)
-{
-    const std::vector<char> block = dropBlock(paths);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
-    std::memcpy(GlobalLock(memory), block.data(), block.size());
-    GlobalUnlock(memory);
-    return memory;
-}
-
-// Into another process, as the shell would hand it over: the block is put in
-// the target's memory and its address posted as the drop handle.
-bool dropInto(HANDLE process, HWND target, const std::vector<std::wstring>& paths)
-{
-    const std::vector<char> block = dropBlock(paths);
-    void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    SIZE_T written = 0;
-    if (!remote || !WriteProcessMemory(process, remote, block.data(), block.size(), &written))
-        return false;
-    return PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != 0;
 }
 
 // --- Pictures of every format ---
@@ -379,107 +182,6 @@ std::map<std::u16string, std::string> contentsOf(const TestFolder& folder)
     return all;
 }
 
-// --- Pellory.exe as a process of its own ---
-
-class PelloryProcess {
-public:
-    PelloryProcess() = default;
-    PelloryProcess(const PelloryProcess&) = delete;
-    PelloryProcess& operator=(const PelloryProcess&) = delete;
-    ~PelloryProcess()
-    {
-        if (!m_info.hProcess)
-            return;
-        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_info.hProcess, 9);
-            WaitForSingleObject(m_info.hProcess, 5000);
-        }
-        CloseHandle(m_info.hProcess);
-        CloseHandle(m_info.hThread);
-    }
-
-    static std::wstring path() { return programFolder() + L"\\Pellory.exe"; }
-
-    // Any parameter keeps the post-install page shut.
-    bool start()
-    {
-        const std::wstring program = path();
-        std::wstring commandLine = L"\"" + program + L"\" test";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &m_info) != 0;
-    }
-    DWORD id() const { return m_info.dwProcessId; }
-    HANDLE handle() const { return m_info.hProcess; }
-    // The exit code, or STILL_ACTIVE after the time-out.
-    DWORD waitForExit(DWORD milliseconds) const
-    {
-        WaitForSingleObject(m_info.hProcess, milliseconds);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(m_info.hProcess, &code);
-        return code;
-    }
-    // Its main window once it is shown.
-    HWND waitForWindow() const
-    {
-        HWND found = nullptr;
-        waitFor([&] {
-            for (HWND window : topWindowsOf(id())) {
-                if (IsWindowVisible(window))
-                    found = window;
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-    // Started and its main window shown, or nullptr.
-    HWND startAndWait()
-    {
-        if (!start()) {
-            ADD_FAILURE() << "Pellory.exe did not start";
-            return nullptr;
-        }
-        return waitForWindow();
-    }
-    // Closed as the user closes it: the exit code, or STILL_ACTIVE after the time-out.
-    DWORD closeAndWait(HWND window, DWORD milliseconds = 10000) const
-    {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return waitForExit(milliseconds);
-    }
-
-private:
-    PROCESS_INFORMATION m_info{};
-};
-
-// The window of a running Pellory.exe and the controls a test reads.
-struct MainWindowOf {
-    explicit MainWindowOf(HWND top)
-        : window(top),
-          status(childWith(top, L"Static", L"Ready")),
-          maker(childWith(top, L"Static", L"vosk")),
-          combo(childOfClass(top, L"ComboBox")),
-          viewToggle(childWith(top, L"Button", L"Advanced Options >>")),
-          drop(dropTarget(top))
-    {
-    }
-    bool complete() const { return window && status && maker && combo && viewToggle && drop; }
-    // A click as the user makes it: the button tells its parent.
-    void clickViewToggle() const
-    {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(viewToggle, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-    }
-
-    HWND window;
-    HWND status;
-    HWND maker;
-    HWND combo;
-    HWND viewToggle;
-    HWND drop;
-};
-
 class MainWindowProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -487,6 +189,9 @@ protected:
         ASSERT_NE(GetFileAttributesW(PelloryProcess::path().c_str()), INVALID_FILE_ATTRIBUTES)
             << "Pellory.exe is built beside this program";
     }
+    // Started, with its window shown and the controls a test reads found
+    // (none of them when the window did not show).
+    static MainWindowOf startShown(PelloryProcess& pellory) { return MainWindowOf(pellory.startAndWait()); }
 
     ProductKeyAside m_keyAside;
 };
@@ -494,10 +199,9 @@ protected:
 TEST_F(MainWindowProcess, AFirstStartOpensTheCompactViewReadyWithSharpenAndTheCloseStoresThePlace)
 {
     PelloryProcess pellory;
-    const HWND top = pellory.startAndWait();
-    ASSERT_NE(top, nullptr);
-    const MainWindowOf main(top);
+    const MainWindowOf main = startShown(pellory);
     ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
     const SIZE size = outerSize(top);
     EXPECT_EQ(size.cx, 250);
     EXPECT_EQ(size.cy, 250);
@@ -546,10 +250,9 @@ TEST_F(MainWindowProcess, ADropOfEveryFormatFromTheShellWritesWhatTheTaskWrites)
     ASSERT_EQ(expected.size(), 10u) << ::testing::PrintToString(reference.names());
 
     PelloryProcess pellory;
-    const HWND top = pellory.startAndWait();
-    ASSERT_NE(top, nullptr);
-    const MainWindowOf main(top);
+    const MainWindowOf main = startShown(pellory);
     ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
     ASSERT_TRUE(dropInto(pellory.handle(), main.drop, pathsIn(dropped)));
 
     // Every output there and the run over: the status line is back at "Ready" only then.
@@ -574,10 +277,9 @@ TEST_F(MainWindowProcess, ClosingDuringARunEndsAfterTheCurrentFileWithNoPartialO
     ASSERT_FALSE(complete.empty());
 
     PelloryProcess pellory;
-    const HWND top = pellory.startAndWait();
-    ASSERT_NE(top, nullptr);
-    const MainWindowOf main(top);
+    const MainWindowOf main = startShown(pellory);
     ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
     ASSERT_TRUE(dropInto(pellory.handle(), main.drop, pathsIn(dropped)));
     // The status line names the first file while it is being converted.
     ASSERT_TRUE(waitFor([&] { return textOf(main.status) == L"big0.bmp"; }));
@@ -598,10 +300,9 @@ TEST_F(MainWindowProcess, ClosingDuringARunEndsAfterTheCurrentFileWithNoPartialO
 TEST_F(MainWindowProcess, ViewSwitchingKeepsEachViewsSize)
 {
     PelloryProcess pellory;
-    const HWND top = pellory.startAndWait();
-    ASSERT_NE(top, nullptr);
-    const MainWindowOf main(top);
+    const MainWindowOf main = startShown(pellory);
     ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
 
     auto sizeIs = [&](LONG width, LONG height) {
         return waitFor([&] {
@@ -687,19 +388,6 @@ void click(HWND button)
     SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
 }
 
-HWND visibleWindowTitled(DWORD processId, const std::wstring& title)
-{
-    for (HWND window : topWindowsOf(processId)) {
-        if (IsWindowVisible(window) && textOf(window) == title)
-            return window;
-    }
-    return nullptr;
-}
-
-// Hidden into the notification area, or left minimized where there is none.
-bool iconized(HWND window) { return !IsWindowVisible(window) || IsIconic(window); }
-bool shownNormally(HWND window) { return IsWindowVisible(window) && !IsIconic(window); }
-
 TEST_F(MainWindowProcess, KeepOnTopFromTheMenuAndFromTheCheckBoxAreKeptApart)
 {
     PelloryProcess pellory;
@@ -740,10 +428,9 @@ TEST_F(MainWindowProcess, KeepOnTopFromTheMenuAndFromTheCheckBoxAreKeptApart)
 TEST_F(MainWindowProcess, CloseByWheelClickToggledTwiceAndRightClickTransformOff)
 {
     PelloryProcess pellory;
-    const HWND top = pellory.startAndWait();
-    ASSERT_NE(top, nullptr);
-    const MainWindowOf main(top);
+    const MainWindowOf main = startShown(pellory);
     ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
 
     // Right-Click Transform off: a right click changes nothing, the button still switches.
     choose(top, 110);
@@ -839,10 +526,9 @@ TEST_F(MainWindowProcess, IconizedByTheMiddleClickAndBackByTheIconOrASecondStart
 TEST_F(MainWindowProcess, TheAboutWindowIsModalKeepsItsPlaceAndIsAlwaysSizedToItsContents)
 {
     PelloryProcess pellory;
-    const HWND top = pellory.startAndWait();
-    ASSERT_NE(top, nullptr);
-    const MainWindowOf main(top);
+    const MainWindowOf main = startShown(pellory);
     ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
     auto openAbout = [&] {
         choose(top, 10000);
         HWND about = nullptr;
@@ -944,43 +630,18 @@ private:
     int m_events = 0;
 };
 
-class MainDialogWindow : public ::testing::Test {
+class MainDialogWindow : public DialogWindowTest {
 protected:
     void SetUp() override
     {
         m_context.hold(AppBase::take());
         m_context->initialise();
-        m_appWindow.hold(AppWindow::take());
-        m_appWindow->initialise(m_context.get(), AppWindow::kMainWindowName, 250, 250, AppWindow::kClose);
-        m_host = s::gui::makeWindowHost();
-        m_dialog = Dialog::take();
-        m_dialog->setUp(m_appWindow.get());
-        m_dialog->setMessageShower([this](std::u16string_view, std::u16string_view text) {
+        ASSERT_NO_FATAL_FAILURE(startDialog([this](std::u16string_view, std::u16string_view text) {
             std::lock_guard<std::mutex> lock(m_messagesLock);
             m_messages.emplace_back(text);
-        });
-        // The start-up thread's part: build, run, wait for the close.
-        m_startUp = std::thread([this] { m_dialog->buildAndRun(*m_host); });
-        ASSERT_TRUE(waitFor([this] {
-            for (HWND window : topWindowsOf(GetCurrentProcessId())) {
-                if (IsWindowVisible(window))
-                    m_top = window;
-            }
-            return m_top != nullptr;
         }));
         m_drop = dropTarget(m_top);
         ASSERT_NE(m_drop, nullptr);
-    }
-    void TearDown() override
-    {
-        if (m_top && IsWindow(m_top))
-            PostMessageW(m_top, WM_CLOSE, 0, 0);
-        if (m_startUp.joinable())
-            m_startUp.join();
-        if (m_dialog)
-            m_dialog->release();
-        m_appWindow.clear();
-        m_context.clear();
     }
 
     void drop(const std::vector<std::wstring>& paths)
@@ -989,9 +650,7 @@ protected:
     }
     bool busy()
     {
-        bool running = false;
-        m_host->runOnWindowThread([&] { running = m_dialog->isBusy(); });
-        return running;
+        return onWindowThread<bool>([&] { return m_dialog->isBusy(); });
     }
     std::vector<std::u16string> messages()
     {
@@ -1000,12 +659,6 @@ protected:
     }
 
     ProductKeyAside m_keyAside;
-    Pooled<AppBase> m_context;
-    Pooled<AppWindow> m_appWindow;
-    std::unique_ptr<s::gui::IWindowHost> m_host;
-    Dialog* m_dialog = nullptr;
-    std::thread m_startUp;
-    HWND m_top = nullptr;
     HWND m_drop = nullptr;
     std::mutex m_messagesLock;
     std::vector<std::u16string> m_messages;
@@ -1025,7 +678,7 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
     writeBmp(folder.path() / "b.bmp", 300, 300);
     writeBmp(folder.path() / "late.bmp");
     RunWatcher watcher(*m_dialog, m_drop, {wide(folder.file(u"late.bmp"))});
-    m_host->runOnWindowThread([&] { m_dialog->testAccess().window()->addListener(events::kWindowUserEvent, &watcher); });
+    m_host.runOnWindowThread([&] { m_dialog->testAccess().window()->addListener(events::kWindowUserEvent, &watcher); });
     // Not heard after this test, whichever way it ends.
     struct StopWatching {
         s::gui::IWindowHost& host;
@@ -1035,7 +688,7 @@ TEST_F(MainDialogWindow, TheMakersNameMakesWayDuringARunAndADropMeanwhileChanges
         {
             host.runOnWindowThread([&] { window.removeListener(events::kWindowUserEvent, &watcher); });
         }
-    } stopWatching{*m_host, *m_dialog->testAccess().window(), watcher};
+    } stopWatching{m_host, *m_dialog->testAccess().window(), watcher};
     const HWND maker = RunWatcher::handleOf(m_dialog->testAccess().makerLabel());
     EXPECT_GT(visibleWidth(maker), 0);
 
@@ -1108,146 +761,6 @@ TEST_F(MainDialogWindow, AnUnusableOutputFolderShowsTheMessageAndQueuesNothing)
     ASSERT_TRUE(waitFor([&] { return !busy(); }));
     EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"b.bmp", u"c (SH +80%).bmp", u"c.bmp"}));
     EXPECT_EQ(messages().size(), 1u);
-}
-
-// --- Measurements (not a test: bench/window-metrics.sh runs it explicitly) ---
-
-// Private bytes where the system tells them, else the working set (Wine
-// gives another process's resident size only).
-SIZE_T memoryOf(HANDLE process, bool* isPrivate)
-{
-    // Through kernel32 so that no extra import library is needed.
-    using Query = BOOL(WINAPI*)(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
-    static const auto query =
-        reinterpret_cast<Query>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "K32GetProcessMemoryInfo"));
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    if (!query || !query(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters))
-        return 0;
-    *isPrivate = counters.PrivateUsage != 0;
-    return *isPrivate ? counters.PrivateUsage : counters.WorkingSetSize;
-}
-
-// Tells a sampler outside Wine (bench/window-metrics.sh) that the window is idle.
-// Tells the sampler outside Wine (bench/window-metrics.sh) when to read the
-// memory: the file named by the variable exists while the moment lasts.
-void markMoment(const wchar_t* variable, bool on)
-{
-    wchar_t mark[MAX_PATH * 2] = {};
-    if (!GetEnvironmentVariableW(variable, mark, MAX_PATH * 2))
-        return;
-    if (on)
-        CloseHandle(CreateFileW(mark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    else
-        DeleteFileW(mark);
-}
-
-void markIdle(bool idle) { markMoment(L"PELLORY_METRICS_IDLE_MARK", idle); }
-void markIconized(bool iconized) { markMoment(L"PELLORY_METRICS_ICONIZED_MARK", iconized); }
-
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// How long the window takes to handle a command of its menu bar (the call
-// returns when the command has been carried out).
-double commandMs(HWND top, int command)
-{
-    const Clock::time_point asked = Clock::now();
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(childOfClass(top, L"s_gui_win_native_MenuBar"), WM_COMMAND, MAKEWPARAM(command, 0), 0,
-                        SMTO_ABORTIFHUNG, 20000, &ignored);
-    return millisecondsSince(asked);
-}
-
-// Start to visible window, private memory when idle and during a run, and the
-// longest time the window takes to answer while a large picture converts.
-// The picture comes from PELLORY_METRICS_PICTURE (a path this process can open).
-TEST_F(MainWindowProcess, DISABLED_Metrics)
-{
-    wchar_t picture[MAX_PATH * 2] = {};
-    ASSERT_GT(GetEnvironmentVariableW(L"PELLORY_METRICS_PICTURE", picture, MAX_PATH * 2), 0u)
-        << "PELLORY_METRICS_PICTURE names the picture to convert";
-    TestFolder folder;
-    const fs::path source = folder.path() / "picture.jpg";
-    ASSERT_TRUE(CopyFileW(picture, source.wstring().c_str(), TRUE));
-
-    // A middle click iconizes, for the memory of the iconized process.
-    ASSERT_EQ(writeText(kViewKey, L"OnMClick", L"Iconize"), ERROR_SUCCESS);
-
-    PelloryProcess pellory;
-    const Clock::time_point started = Clock::now();
-    ASSERT_TRUE(pellory.start());
-    HWND top = nullptr;
-    while (!top && millisecondsSince(started) < 20000) {
-        for (HWND window : topWindowsOf(pellory.id())) {
-            if (IsWindowVisible(window))
-                top = window;
-        }
-        if (!top)
-            Sleep(1);
-    }
-    ASSERT_NE(top, nullptr);
-    const double shownMs = millisecondsSince(started);
-    const MainWindowOf main(top);
-    ASSERT_TRUE(main.complete());
-    Sleep(1000);  // settled
-    bool isPrivate = false;
-    const SIZE_T idle = memoryOf(pellory.handle(), &isPrivate);
-    markIdle(true);
-    Sleep(300);
-    markIdle(false);
-
-    PostMessageW(top, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(40, 40));
-    ASSERT_TRUE(waitFor([&] { return iconized(top); }, 5000));
-    Sleep(1000);
-    markIconized(true);
-    Sleep(300);
-    markIconized(false);
-    ShowWindow(top, SW_RESTORE);
-    ASSERT_TRUE(waitFor([&] { return shownNormally(top); }, 5000));
-    Sleep(300);
-
-    // Three changes of language (the pack's second, third, then first
-    // language), and the opening of the About window.
-    std::vector<double> switches;
-    for (int command : {3, 4, 2})
-        switches.push_back(commandMs(top, command));
-    std::sort(switches.begin(), switches.end());
-    const double switchMs = switches[switches.size() / 2];
-    const double aboutMs = commandMs(top, 10000);
-    HWND about = visibleWindowTitled(pellory.id(), L"Version Information");
-    ASSERT_NE(about, nullptr);
-    PostMessageW(about, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(waitFor([&] { return !IsWindow(about) && IsWindowEnabled(top); }, 5000));
-
-    ASSERT_TRUE(dropInto(pellory.handle(), main.drop, {source.wstring()}));
-    const Clock::time_point dropped = Clock::now();
-    double longestAnswerMs = 0;
-    SIZE_T peak = 0;
-    int probes = 0;
-    const fs::path output = folder.path() / "picture (SH +80%).jpg";
-    for (;;) {
-        const Clock::time_point asked = Clock::now();
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
-        longestAnswerMs = std::max(longestAnswerMs, millisecondsSince(asked));
-        peak = std::max(peak, memoryOf(pellory.handle(), &isPrivate));
-        ++probes;
-        if (fs::exists(output) && textOf(main.status) == L"Ready")
-            break;
-        ASSERT_LT(millisecondsSince(dropped), 120000.0) << "the run did not end";
-        Sleep(2);
-    }
-    const double runMs = millisecondsSince(dropped);
-    EXPECT_EQ(pellory.closeAndWait(top, 20000), 0u);
-    std::printf("METRICS shown_ms=%.1f idle_%s_kib=%zu run_peak_%s_kib=%zu longest_answer_ms=%.1f "
-                "run_ms=%.0f probes=%d language_switch_ms=%.1f about_open_ms=%.1f\n",
-                shownMs, isPrivate ? "private" : "resident", static_cast<size_t>(idle / 1024),
-                isPrivate ? "private" : "resident", static_cast<size_t>(peak / 1024), longestAnswerMs, runMs,
-                probes, switchMs, aboutMs);
 }
 
 }  // namespace

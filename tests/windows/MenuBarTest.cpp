@@ -35,7 +35,9 @@
 #include "thread/Pooled.h"
 #include "xml/MappedData.h"
 
+#include "DialogWindowTest.h"
 #include "DibPicture.h"
+#include "WindowSearch.h"
 
 namespace {
 
@@ -48,38 +50,16 @@ using s::gui::win::native::NativeView;
 using s::gui::win::native::TopWindowView;
 using s::image::gui::dialogs::pellory::Dialog;
 using s::thread::Pooled;
+using windows_test::classOf;
 using windows_test::DibPicture;
-using Clock = std::chrono::steady_clock;
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        Sleep(5);
-    }
-    return true;
-}
+using windows_test::DialogWindowTest;
+using windows_test::textOf;
+using windows_test::waitFor;
 
 HWND handleOf(const s::gui::IComponent* component)
 {
     const auto* view = component ? dynamic_cast<const NativeView*>(component->nativeView()) : nullptr;
     return view ? view->handle() : nullptr;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
-
-std::wstring textOf(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
 }
 
 std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
@@ -119,7 +99,7 @@ int openPopupLines()
 RECT toRect(const MenuEx::Rect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 // The main dialog on its own window thread, over an in-memory store.
-class MenuBarWindow : public ::testing::Test {
+class MenuBarWindow : public DialogWindowTest {
 protected:
     void SetUp() override
     {
@@ -127,17 +107,7 @@ protected:
         m_context->adoptLocalizer(s::lang::Localizer::loadLocalizer());
         m_context->localizer()->selectLanguage(u"English");
         m_context->adoptStore(s::xml::MappedData::inMemory());
-        m_appWindow.hold(AppWindow::take());
-        m_appWindow->initialise(m_context.get(), AppWindow::kMainWindowName, 250, 250, AppWindow::kClose);
-        m_dialog = Dialog::take();
-        m_dialog->setUp(m_appWindow.get());
-        m_dialog->setAboutSettingsMaker([this] { return AppWindow::takeAboutWindow(m_context.get()); });
-        m_dialog->setMessageShower([](std::u16string_view, std::u16string_view) {});
-        m_startUp = std::thread([this] { m_dialog->buildAndRun(m_host); });
-        ASSERT_TRUE(waitUntil([this] {
-            m_top = m_host.windowHandle();
-            return m_top && IsWindowVisible(m_top);
-        }));
+        ASSERT_NO_FATAL_FAILURE(startDialog([](std::u16string_view, std::u16string_view) {}));
         m_bar = handleOf(m_dialog->testAccess().menuBar());
         ASSERT_NE(m_bar, nullptr);
     }
@@ -145,24 +115,9 @@ protected:
     {
         if (HWND popup = openPopup())
             PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-        if (m_top && IsWindow(m_top))
-            PostMessageW(m_top, WM_CLOSE, 0, 0);
-        if (m_startUp.joinable())
-            m_startUp.join();
-        if (m_dialog)
-            m_dialog->release();
-        m_appWindow.clear();
-        m_context.clear();
+        DialogWindowTest::TearDown();
     }
 
-    // Reads the dialog's state on its own thread.
-    template <class T>
-    T onWindowThread(const std::function<T()>& read)
-    {
-        T value{};
-        m_host.runOnWindowThread([&] { value = read(); });
-        return value;
-    }
     MenuEx::Rect entryRect(int32_t entry)
     {
         return onWindowThread<MenuEx::Rect>([&] { return m_dialog->testAccess().menuBar()->entryRect(entry); });
@@ -185,12 +140,6 @@ protected:
         return onWindowThread<bool>([&] { return m_appWindow->easyDrag(); }) && TopWindowView::hasEasyDrag(m_top);
     }
 
-    Pooled<AppBase> m_context;
-    Pooled<AppWindow> m_appWindow;
-    s::gui::win::native::WindowHost m_host;
-    Dialog* m_dialog = nullptr;
-    std::thread m_startUp;
-    HWND m_top = nullptr;
     HWND m_bar = nullptr;
 };
 
@@ -255,7 +204,7 @@ TEST_F(MenuBarWindow, ACommandFromThePopupReachesTheDialog)
     ASSERT_TRUE(easyDragOn());
     // What the pop-up sends to its owner when an item is chosen.
     PostMessageW(m_bar, WM_COMMAND, MAKEWPARAM(Dialog::kCommandEasyDrag, 0), 0);
-    EXPECT_TRUE(waitUntil([&] { return !easyDragOn(); }));
+    EXPECT_TRUE(waitFor([&] { return !easyDragOn(); }));
     EXPECT_FALSE(onWindowThread<bool>([&] { return m_dialog->testAccess().menuBar()->isChecked(120); }));
 
     // A language: the window's texts change on the window.
@@ -266,7 +215,7 @@ TEST_F(MenuBarWindow, ACommandFromThePopupReachesTheDialog)
     ASSERT_GE(hungarian, 0);
     PostMessageW(m_bar, WM_COMMAND, MAKEWPARAM(hungarian + 2, 0), 0);
     // The posted command waits behind the messages this thread sends.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         return onWindowThread<bool>(
             [&] { return m_context->localizer()->currentLanguage()->engName().view() == u"Hungarian"; });
     }));
@@ -282,7 +231,7 @@ TEST_F(MenuBarWindow, ThePopupOpensUnderItsEntryAndTheKeyboardChoosesAnItem)
 {
     SetCursorPos(0, 0);
     pressOn(0);  // View
-    ASSERT_TRUE(waitUntil([] { return openPopup() != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return openPopup() != nullptr; }));
     EXPECT_EQ(openPopupLines(), 4);
     RECT popup{};
     GetWindowRect(openPopup(), &popup);
@@ -296,8 +245,8 @@ TEST_F(MenuBarWindow, ThePopupOpensUnderItsEntryAndTheKeyboardChoosesAnItem)
     for (int i = 0; i < 3; ++i)
         key(VK_DOWN);
     key(VK_RETURN);
-    EXPECT_TRUE(waitUntil([&] { return !easyDragOn(); }));
-    EXPECT_TRUE(waitUntil([] { return openPopup() == nullptr; }));
+    EXPECT_TRUE(waitFor([&] { return !easyDragOn(); }));
+    EXPECT_TRUE(waitFor([] { return openPopup() == nullptr; }));
     EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->testAccess().menuBar()->highlighted(); }), -1);
 }
 
@@ -305,13 +254,13 @@ TEST_F(MenuBarWindow, MovingOntoAnotherEntryWhileOpenShowsItsPopup)
 {
     SetCursorPos(0, 0);
     pressOn(0);  // View
-    ASSERT_TRUE(waitUntil([] { return openPopupLines() == 4; }));
+    ASSERT_TRUE(waitFor([] { return openPopupLines() == 4; }));
     const POINT about = entryCentreOnScreen(2);
     SetCursorPos(about.x, about.y);
-    EXPECT_TRUE(waitUntil([] { return openPopupLines() == 6; }));
+    EXPECT_TRUE(waitFor([] { return openPopupLines() == 6; }));
     EXPECT_EQ(onWindowThread<int32_t>([&] { return m_dialog->testAccess().menuBar()->highlighted(); }), 2);
     key(VK_ESCAPE);
-    EXPECT_TRUE(waitUntil([] { return openPopup() == nullptr; }));
+    EXPECT_TRUE(waitFor([] { return openPopup() == nullptr; }));
     SetCursorPos(0, 0);
 }
 
@@ -326,7 +275,7 @@ TEST_F(MenuBarWindow, VersionInformationOpensTheAboutWindowInItsSkin)
     // while it waits for that, so the state is read until it is complete.
     s::gui::dialogs::About3* about = nullptr;
     const TopWindowView* frame = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         about = onWindowThread<s::gui::dialogs::About3*>([&] { return m_dialog->testAccess().about(); });
         s::gui::win::Window* window = about && about->isOpen() ? about->window() : nullptr;
         frame = window ? dynamic_cast<const TopWindowView*>(window->nativeWindow()) : nullptr;
@@ -381,5 +330,5 @@ TEST_F(MenuBarWindow, VersionInformationOpensTheAboutWindowInItsSkin)
     // The cross closes it, and the main window takes input again.
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(cross->handle(), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-    EXPECT_TRUE(waitUntil([&] { return !IsWindow(window) && IsWindowEnabled(m_top); }));
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(window) && IsWindowEnabled(m_top); }));
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "PelloryProcess.h"
 #include "app/PelloryApp.h"
 #include "app/win/AppBase.h"
 #include "app/win/RunningCopy.h"
@@ -25,6 +26,7 @@
 using s::app::win::AppBase;
 using s::app::win::RunningCopy;
 using s::thread::Pooled;
+using windows_test::programFolder;
 
 namespace {
 
@@ -185,15 +187,6 @@ private:
     s::platform::WebPageOpener m_previous;
 };
 
-// The folder this test program runs from: Pellory.exe is built beside it.
-std::wstring programFolder()
-{
-    wchar_t path[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(sizeof path / sizeof path[0]));
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/"));
-}
-
 TEST(StartUp, TheContextStoresIdentificationAndLanguage)
 {
     RegistryGuard guard;
@@ -298,42 +291,15 @@ TEST(StartUp, TheCommandLineHoldsTheParametersWithoutTheProgram)
 
 // --- The running copy ---
 
-class ChildProcess {
+// This very program again, started as the child that only shows a window.
+class ChildProcess : public windows_test::TestProcess {
 public:
     bool start()
     {
         wchar_t path[MAX_PATH * 4];
         GetModuleFileNameW(nullptr, path, static_cast<DWORD>(sizeof path / sizeof path[0]));
-        std::wstring commandLine = L"\"" + std::wstring(path) + L"\" " + kChildSwitch;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        return CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &m_info) != 0;
+        return TestProcess::start(path, kChildSwitch);
     }
-    ~ChildProcess()
-    {
-        if (!m_info.hProcess)
-            return;
-        // Gone for good before the next test takes its snapshot.
-        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_info.hProcess, 9);
-            WaitForSingleObject(m_info.hProcess, 5000);
-        }
-        CloseHandle(m_info.hProcess);
-        CloseHandle(m_info.hThread);
-    }
-    DWORD id() const { return m_info.dwProcessId; }
-    // The exit code, or STILL_ACTIVE after the time-out.
-    DWORD waitForExit(DWORD milliseconds)
-    {
-        WaitForSingleObject(m_info.hProcess, milliseconds);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(m_info.hProcess, &code);
-        return code;
-    }
-
-private:
-    PROCESS_INFORMATION m_info{};
 };
 
 // Polls until the child's window exists.

@@ -1,25 +1,21 @@
 #pragma once
 #include <cstdint>
 
-#include "image/IEncodeSetting.h"
+#include "image/EncodeSettingOf.h"
 #include "image/bmp/BmpFormat.h"
-#include "thread/PooledBy.h"
 
 namespace s::image::bmp {
 
 // How a picture is written as a BMP: its bit depth, whether alpha is kept
 // (32 bits only) or flattened onto the background colour, and optionally bit
 // fields (16 or 32 bits) with the channel masks to write.
-class EncodeSetting : public s::image::IEncodeSetting, public s::thread::PooledBy<EncodeSetting> {
+class EncodeSetting : public s::image::EncodeSettingOf<EncodeSetting> {
 public:
     EncodeSetting() { reset(); }
 
     const char16_t* className() const override { return u"s_image_bmp_EncodeSetting"; }
-    s::base::IObject* newInstance() const override { return take(); }
     void reset() override;
 
-    // A new BMP codec object holding the set's primary picture.
-    s::image::IEncodedImage* toEncodedSet(s::image::win::BufferedImageSet& set) override;
     // A new BMP codec object holding the image with its filters applied.
     s::image::IEncodedImage* toEncoded(const s::image::win::BufferedImage& image) override;
 

@@ -22,23 +22,16 @@ void EncodeSetting::reset()
 
 s::image::IEncodedImage* EncodeSetting::toEncoded(const BufferedImage& image)
 {
-    // The filters the task put on the picture take effect here; the picture
-    // itself keeps its pixels.
-    const BufferedImage* source = const_cast<BufferedImage&>(image).encodeSource();
+    const BufferedImage* source = filteredSource(image);
     if (!source)
         return nullptr;
-    Pooled<Gif> gif(Gif::take());
-    if (!gif->encodeImage(*source, m_bitDepth, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue, Gif::kAlphaCut))
-        return nullptr;
-    return gif.take();
+    return encodedBy<Gif>([&](Gif& gif) { return gif.encodeImage(*source, m_bitDepth, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue, Gif::kAlphaCut); });
 }
 
 s::image::IEncodedImage* EncodeSetting::toEncodedSet(BufferedImageSet& set)
 {
-    if (!(set.count() > 1 && set.isAnimated())) {
-        const BufferedImage* primary = set.primary();
-        return primary ? toEncoded(*primary) : nullptr;
-    }
+    if (!(set.count() > 1 && set.isAnimated()))
+        return IEncodeSetting::toEncodedSet(set);
     // Pictures without filters are read where they are; only filters need
     // the filtered copies.
     bool anyFilters = false;
@@ -47,10 +40,8 @@ s::image::IEncodedImage* EncodeSetting::toEncodedSet(BufferedImageSet& set)
     Pooled<BufferedImageSet> filtered(anyFilters ? set.filtered() : nullptr);
     if (anyFilters && !filtered)
         return nullptr;
-    Pooled<Gif> gif(Gif::take());
-    if (!gif->encodeAnimation(anyFilters ? *filtered : set, m_bitDepth, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue))
-        return nullptr;
-    return gif.take();
+    const BufferedImageSet& frames = anyFilters ? *filtered : set;
+    return encodedBy<Gif>([&](Gif& gif) { return gif.encodeAnimation(frames, m_bitDepth, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue); });
 }
 
 }  // namespace s::image::gif

@@ -1,22 +1,20 @@
 #pragma once
 #include <cstdint>
 
-#include "image/IEncodeSetting.h"
-#include "thread/PooledBy.h"
+#include "image/EncodeSettingOf.h"
 
 namespace s::image::gif {
 
 // How pictures are written as GIF: the colour budget (at most
 // 2^bitDepth - 1 colours plus the transparent index), whether transparency
 // stays, and the background colour for what is flattened.
-class EncodeSetting : public s::image::IEncodeSetting, public s::thread::PooledBy<EncodeSetting> {
+class EncodeSetting : public s::image::EncodeSettingOf<EncodeSetting> {
 public:
     static constexpr int32_t kDefaultBitDepth = 8;
 
     EncodeSetting() { reset(); }
 
     const char16_t* className() const override { return u"s_image_gif_EncodeSetting"; }
-    s::base::IObject* newInstance() const override { return take(); }
     void reset() override;
 
     // A new Gif of the set: an animated set of several pictures frame by

@@ -54,10 +54,8 @@ s::image::IEncodedImage* EncodeSetting::toEncoded(const BufferedImage&)
 
 s::image::IEncodedImage* EncodeSetting::toEncodedSet(BufferedImageSet& set)
 {
-    if (m_entryShapes.isEmpty() || m_entryShapes.count() != set.count()) {
-        const BufferedImage* primary = set.primary();
-        return primary ? toEncoded(*primary) : nullptr;
-    }
+    if (m_entryShapes.isEmpty() || m_entryShapes.count() != set.count())
+        return IEncodeSetting::toEncodedSet(set);
     const bool withHeights = m_entryHeights.count() == m_entryShapes.count();
     Pooled<Icon> icon(Icon::take());
     for (int32_t i = 0; i < set.count(); ++i) {

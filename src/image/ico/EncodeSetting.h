@@ -2,8 +2,7 @@
 #include <cstdint>
 
 #include "col/_array/ArrayBase.h"
-#include "image/IEncodeSetting.h"
-#include "thread/PooledBy.h"
+#include "image/EncodeSettingOf.h"
 
 namespace s::image::ico {
 
@@ -13,13 +12,12 @@ namespace s::image::ico {
 // transparency kept as mask and alpha or flattened onto the background.
 // When entryHeights holds one value per shape, entry i is size x height
 // instead: an entry need not be square.
-class EncodeSetting : public s::image::IEncodeSetting, public s::thread::PooledBy<EncodeSetting> {
+class EncodeSetting : public s::image::EncodeSettingOf<EncodeSetting> {
 public:
 
     EncodeSetting() { reset(); }
 
     const char16_t* className() const override { return u"s_image_ico_EncodeSetting"; }
-    s::base::IObject* newInstance() const override { return take(); }
     void reset() override;
 
     // A new Icon with one entry per picture of the set (filters applied),

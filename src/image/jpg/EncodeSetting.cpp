@@ -2,8 +2,6 @@
 
 #include "image/jpg/win/Jpeg.h"
 #include "image/win/BufferedImage.h"
-#include "image/win/BufferedImageSet.h"
-#include "thread/Pooled.h"
 
 namespace s::image::jpg {
 
@@ -15,23 +13,12 @@ void EncodeSetting::reset()
     resetBackground();
 }
 
-s::image::IEncodedImage* EncodeSetting::toEncodedSet(s::image::win::BufferedImageSet& set)
-{
-    BufferedImage* primary = set.primary();
-    return primary ? toEncoded(*primary) : nullptr;
-}
-
 s::image::IEncodedImage* EncodeSetting::toEncoded(const BufferedImage& image)
 {
-    // Filtering fills the image's own cache of the filtered picture; the
-    // picture itself does not change, hence the cast.
-    const BufferedImage* source = const_cast<BufferedImage&>(image).encodeSource();
+    const BufferedImage* source = filteredSource(image);
     if (!source)
         return nullptr;
-    s::thread::Pooled<win::Jpeg> jpeg(win::Jpeg::take());
-    if (!jpeg->encodeImage(*source, m_quality, m_bgRed, m_bgGreen, m_bgBlue))
-        return nullptr;
-    return jpeg.take();
+    return encodedBy<win::Jpeg>([&](win::Jpeg& jpeg) { return jpeg.encodeImage(*source, m_quality, m_bgRed, m_bgGreen, m_bgBlue); });
 }
 
 }  // namespace s::image::jpg

@@ -2,8 +2,6 @@
 
 #include "image/png/win/Png.h"
 #include "image/win/BufferedImage.h"
-#include "image/win/BufferedImageSet.h"
-#include "thread/Pooled.h"
 
 namespace s::image::png {
 
@@ -16,23 +14,12 @@ void EncodeSetting::reset()
     resetBackground();
 }
 
-s::image::IEncodedImage* EncodeSetting::toEncodedSet(s::image::win::BufferedImageSet& set)
-{
-    BufferedImage* primary = set.primary();
-    return primary ? toEncoded(*primary) : nullptr;
-}
-
 s::image::IEncodedImage* EncodeSetting::toEncoded(const BufferedImage& image)
 {
-    // Filtering fills the image's own cache of the filtered picture; the
-    // picture itself does not change, hence the cast.
-    const BufferedImage* source = const_cast<BufferedImage&>(image).encodeSource();
+    const BufferedImage* source = filteredSource(image);
     if (!source)
         return nullptr;
-    s::thread::Pooled<win::Png> png(win::Png::take());
-    if (!png->encodeImage(*source, m_withInterlace, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue))
-        return nullptr;
-    return png.take();
+    return encodedBy<win::Png>([&](win::Png& png) { return png.encodeImage(*source, m_withInterlace, m_keepTransparency, m_bgRed, m_bgGreen, m_bgBlue); });
 }
 
 }  // namespace s::image::png

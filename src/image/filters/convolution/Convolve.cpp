@@ -1,6 +1,8 @@
 #include "image/filters/convolution/Convolve.h"
 
+#if PELLORY_X86_VECTORS
 #include <emmintrin.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -116,6 +118,48 @@ bool isExactReciprocal(int32_t divisor, float reciprocal) {
     }
     return true;
 }
+
+// ---- The portable form: the reference's raster order, in place, but with the
+// ---- symmetric kernel's three weights and the reciprocal multiply, and the
+// ---- edge columns apart so that the columns between read their taps unclamped.
+
+int32_t channelAt(const uint32_t* row, int32_t x, int32_t shift) {
+    return static_cast<int32_t>((row[x] >> shift) & 0xFF);
+}
+
+// Column j (not an edge column) of the row between above and below; at the
+// top and bottom rows above or below is the row itself, as the clamp makes it
+// in the reference, and it is read before it is written, as there.
+uint32_t portablePixel(const FastKernel& f, const uint32_t* above, const uint32_t* row,
+                       const uint32_t* below, int32_t j) {
+    const int32_t centre = f.centreWithEdges + f.centreWithCorners;
+    uint32_t pixel = 0;
+    for (const int32_t shift : kChannelShifts) {
+        const int32_t edges = channelAt(above, j, shift) + channelAt(below, j, shift) +
+                              channelAt(row, j - 1, shift) + channelAt(row, j + 1, shift);
+        const int32_t corners = channelAt(above, j - 1, shift) + channelAt(above, j + 1, shift) +
+                                channelAt(below, j - 1, shift) + channelAt(below, j + 1, shift);
+        const int32_t sum = centre * channelAt(row, j, shift) + f.edge * edges + f.corner * corners;
+        pixel |= static_cast<uint32_t>(clampChannel(quotientByReciprocal(sum, f.reciprocal))) << shift;
+    }
+    return pixel;
+}
+
+void filterPortable(const FastKernel& f, const KernelWeights& k, uint32_t* const* rows,
+                    int32_t width, int32_t height, int32_t first, int32_t end) {
+    for (int32_t i = first; i < end; ++i) {
+        const uint32_t* above = rows[clampIndex(i - 1, height - 1)];
+        uint32_t* row = rows[i];
+        const uint32_t* below = rows[clampIndex(i + 1, height - 1)];
+        row[0] = filterPixel(k, rows, width, height, i, 0);
+        for (int32_t j = 1; j < width - 1; ++j)
+            row[j] = portablePixel(f, above, row, below, j);
+        if (width > 1)
+            row[width - 1] = filterPixel(k, rows, width, height, i, width - 1);
+    }
+}
+
+#if PELLORY_X86_VECTORS
 
 // ---- The SIMD pieces. They use SSE2 intrinsics and generic vector
 // ---- shuffles only, and are forced inline, so each tier below compiles them
@@ -509,6 +553,14 @@ SimdTier detectBestTier() {
     return SimdTier::kSse2;
 }
 
+#else
+
+SimdTier detectBestTier() {
+    return SimdTier::kPortable;
+}
+
+#endif  // PELLORY_X86_VECTORS
+
 SimdTier bestTier() {
     static const SimdTier tier = detectBestTier();
     return tier;
@@ -552,11 +604,15 @@ void convolveRowsWithTier(SimdTier tier, const KernelWeights& k, uint32_t* const
         convolveNaiveRows(k, rows, width, height, first, end);
         return;
     }
+#if PELLORY_X86_VECTORS
     switch (tier) {
-    case SimdTier::kAvx2: filterFastAvx2(f, k, rows, width, height, first, end); break;
-    case SimdTier::kSse41: filterFastSse41(f, k, rows, width, height, first, end); break;
-    case SimdTier::kSse2: filterFastSse2(f, k, rows, width, height, first, end); break;
+    case SimdTier::kAvx2: filterFastAvx2(f, k, rows, width, height, first, end); return;
+    case SimdTier::kSse41: filterFastSse41(f, k, rows, width, height, first, end); return;
+    case SimdTier::kSse2: filterFastSse2(f, k, rows, width, height, first, end); return;
+    case SimdTier::kPortable: break;
     }
+#endif
+    filterPortable(f, k, rows, width, height, first, end);
 }
 
 }  // namespace

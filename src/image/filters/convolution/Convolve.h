@@ -52,9 +52,20 @@ void convolveRows(const KernelWeights& k, uint32_t* const* rows, int32_t width, 
 // The pieces below are public so that tests can pin each one down; the
 // filter only needs convolve.
 
-// Instruction sets the fast pass is built for; convolve takes the best one
-// the processor has.
-enum class SimdTier { kSse2, kSse41, kAvx2 };
+// Whether this build targets x86 processors with SSE2, which every x86-64
+// processor has. The vector tiers exist only there; any other build (ARM, or
+// 32-bit x86 without SSE2) runs the portable form, chosen here at build time.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define PELLORY_X86_VECTORS 1
+#else
+#define PELLORY_X86_VECTORS 0
+#endif
+
+// The forms the fast pass is built in; convolve takes the best one the build
+// and the processor have. kPortable is plain C++, one pixel at a time with the
+// symmetric kernel's three weights and the reciprocal multiply: always there,
+// so that every build, x86 too, tests it against the reference.
+enum class SimdTier { kPortable, kSse2, kSse41, kAvx2 };
 
 bool isSimdTierAvailable(SimdTier tier);
 
