@@ -115,7 +115,8 @@ int NearestColor::search(uint32_t pixel)
 }
 
 // Every colour measured; a strict comparison keeps the lowest index among
-// equal distances, as the cube lists do.
+// equal distances, as the cube lists do, and nothing comes nearer than the
+// first exact match.
 int NearestColor::searchWhole(uint32_t pixel) const
 {
     const int32_t red = static_cast<int32_t>((pixel >> 16) & 0xFF);
@@ -128,6 +129,8 @@ int NearestColor::searchWhole(uint32_t pixel) const
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
+            if (distance == 0)
+                break;
         }
     }
     return best;

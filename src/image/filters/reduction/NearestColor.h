@@ -34,7 +34,7 @@ private:
     int searchWhole(uint32_t pixel) const;
 
     // Up to this many pixels the palette is searched whole.
-    static constexpr uint64_t kWholeSearchPixels = 4096;
+    static constexpr uint64_t kWholeSearchPixels = 1024;
     // The table of recent colours has a slot per pixel up to 1 << 16 slots.
     static constexpr int kMinCacheBits = 12;
     static constexpr int kMaxCacheBits = 16;
