@@ -13,7 +13,8 @@ using s::image::filters::reduction::Quantizer;
 namespace {
 
 // The quantizer's own search over a picture's palette is the reference: the
-// cube lists must give the very same index for every colour, ties included.
+// cube lists (large pictures) and the whole search (small ones) must give
+// the very same index for every colour, ties included.
 TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
 {
     std::mt19937 random(7);
@@ -39,8 +40,10 @@ TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
             pixel = c.sourceColors == 0 ? 0xFF000000u | (random() & 0xFFFFFFu) : colors[random() % colors.size()];
         Quantizer quantizer;
         quantizer.quantize(source.data(), 64, 64, 64, c.maxColors);
-        NearestColor nearest;
-        nearest.setPalette(quantizer.palette(), quantizer.colorCount());
+        NearestColor lists;
+        lists.setPalette(quantizer.palette(), quantizer.colorCount(), 1u << 20);
+        NearestColor whole;
+        whole.setPalette(quantizer.palette(), quantizer.colorCount(), 64);
         std::vector<uint32_t> probes(20000);
         for (uint32_t& probe : probes)
             probe = 0xFF000000u | (random() & 0xFFFFFFu);
@@ -51,8 +54,10 @@ TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
             probes.push_back(corner);
         std::vector<uint8_t> expected(probes.size());
         quantizer.mapRow(probes.data(), static_cast<int>(probes.size()), expected.data(), 8);
-        for (size_t i = 0; i < probes.size(); ++i)
-            ASSERT_EQ(expected[i], nearest.indexOf(probes[i])) << std::hex << probes[i];
+        for (size_t i = 0; i < probes.size(); ++i) {
+            ASSERT_EQ(expected[i], lists.indexOf(probes[i])) << std::hex << probes[i];
+            ASSERT_EQ(expected[i], whole.indexOf(probes[i])) << std::hex << probes[i];
+        }
     }
 }
 
@@ -60,14 +65,17 @@ TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
 TEST(NearestColor, EqualColoursGoToTheLowerIndex)
 {
     const uint32_t palette[] = {0x00102030, 0x00FFFFFF, 0x00102030, 0x00000000, 0x00FFFFFF};
-    NearestColor nearest;
-    nearest.setPalette(palette, 5);
-    EXPECT_EQ(0, nearest.indexOf(0xFF102030));
-    EXPECT_EQ(1, nearest.indexOf(0xFFF0F0F0));
-    EXPECT_EQ(3, nearest.indexOf(0xFF000001));
-    NearestColor empty;
-    empty.setPalette(palette, 0);
-    EXPECT_EQ(0, empty.indexOf(0xFF808080));
+    for (uint64_t pixels : {uint64_t(16), UINT64_MAX}) {
+        SCOPED_TRACE(pixels);
+        NearestColor nearest;
+        nearest.setPalette(palette, 5, pixels);
+        EXPECT_EQ(0, nearest.indexOf(0xFF102030));
+        EXPECT_EQ(1, nearest.indexOf(0xFFF0F0F0));
+        EXPECT_EQ(3, nearest.indexOf(0xFF000001));
+        NearestColor empty;
+        empty.setPalette(palette, 0, pixels);
+        EXPECT_EQ(0, empty.indexOf(0xFF808080));
+    }
 }
 
 }  // namespace

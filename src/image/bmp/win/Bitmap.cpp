@@ -518,7 +518,7 @@ bool Bitmap::prepareQuantizer(const BufferedImage& image)
     palette.m_colors = m_quantizer->palette();
     palette.m_colorCount = static_cast<uint32_t>(m_quantizer->colorCount());
     setPalette(m_dib.m_header, palette);
-    m_nearest.setPalette(m_quantizer->palette(), m_quantizer->colorCount());
+    m_nearest.setPalette(m_quantizer->palette(), m_quantizer->colorCount(), uint64_t(image.width()) * uint64_t(image.height()));
     return true;
 }
 

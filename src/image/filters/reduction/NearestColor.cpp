@@ -26,7 +26,7 @@ int32_t farDistance(int32_t value, int32_t low, int32_t high)
 
 }  // namespace
 
-void NearestColor::setPalette(const uint32_t* palette, int count)
+void NearestColor::setPalette(const uint32_t* palette, int count, uint64_t pixels)
 {
     m_count = std::clamp(count, 0, 256);
     for (int i = 0; i < m_count; ++i) {
@@ -34,11 +34,17 @@ void NearestColor::setPalette(const uint32_t* palette, int count)
         m_green[i] = static_cast<int32_t>((palette[i] >> 8) & 0xFF);
         m_blue[i] = static_cast<int32_t>(palette[i] & 0xFF);
     }
+    m_searchWhole = pixels <= kWholeSearchPixels;
+    if (m_searchWhole)
+        return;
+    m_cacheBits = kMinCacheBits;
+    while (m_cacheBits < kMaxCacheBits && (uint64_t(1) << m_cacheBits) < pixels)
+        ++m_cacheBits;
     m_listStart.assign(kCubeCount, -1);
     m_listLength.assign(kCubeCount, 0);
     m_candidates.clear();
-    m_cachedColor.assign(kCacheSize, 0);
-    m_cachedIndex.assign(kCacheSize, 0);
+    m_cachedColor.assign(size_t(1) << m_cacheBits, 0);
+    m_cachedIndex.assign(size_t(1) << m_cacheBits, 0);
 }
 
 // For every point of the cube the nearest colour is no farther than the
@@ -71,8 +77,10 @@ int NearestColor::indexOf(uint32_t pixel)
 {
     if (m_count == 0)
         return 0;
+    if (m_searchWhole)
+        return searchWhole(pixel);
     const uint32_t colour = pixel & 0x00FFFFFFu;
-    const uint32_t slot = (colour * 2654435761u) >> 16;
+    const uint32_t slot = (colour * 2654435761u) >> (32 - m_cacheBits);
     if (m_cachedColor[slot] == (0xFF000000u | colour))
         return m_cachedIndex[slot];
     const int index = search(pixel);
@@ -101,6 +109,28 @@ int NearestColor::search(uint32_t pixel)
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
+        }
+    }
+    return best;
+}
+
+// Every colour measured; a strict comparison keeps the lowest index among
+// equal distances, as the cube lists do, and nothing comes nearer than the
+// first exact match.
+int NearestColor::searchWhole(uint32_t pixel) const
+{
+    const int32_t red = static_cast<int32_t>((pixel >> 16) & 0xFF);
+    const int32_t green = static_cast<int32_t>((pixel >> 8) & 0xFF);
+    const int32_t blue = static_cast<int32_t>(pixel & 0xFF);
+    int best = 0;
+    int32_t bestDistance = INT32_MAX;
+    for (int i = 0; i < m_count; ++i) {
+        const int32_t distance = square(red - m_red[i]) + square(green - m_green[i]) + square(blue - m_blue[i]);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+            if (distance == 0)
+                break;
         }
     }
     return best;

@@ -11,10 +11,14 @@ namespace s::image::filters::reduction {
 // the colours that can be nearest to some point inside it. A cube's list is
 // made the first time a pixel falls into it. Answers are also kept in a
 // small table of recent colours, since a picture repeats most of its colours.
+// For a small picture the cubes and the table cost more to set up than they
+// save (an animation's frames are often a few hundred pixels), so there the
+// palette is searched whole.
 class NearestColor {
 public:
     // count entries 0x??RRGGBB (alpha ignored); count is clamped to 0..256.
-    void setPalette(const uint32_t* palette, int count);
+    // pixels: how many pixels will be looked up, when the caller knows.
+    void setPalette(const uint32_t* palette, int count, uint64_t pixels = UINT64_MAX);
     int colorCount() const { return m_count; }
     // The index of the colour nearest to pixel's red, green and blue; 0
     // with an empty palette.
@@ -27,8 +31,16 @@ private:
 
     void listCandidates(int cube);
     int search(uint32_t pixel);
+    int searchWhole(uint32_t pixel) const;
 
-    static constexpr uint32_t kCacheSize = 1u << 16;
+    // Up to this many pixels the palette is searched whole.
+    static constexpr uint64_t kWholeSearchPixels = 1024;
+    // The table of recent colours has a slot per pixel up to 1 << 16 slots.
+    static constexpr int kMinCacheBits = 12;
+    static constexpr int kMaxCacheBits = 16;
+
+    bool m_searchWhole = false;
+    int m_cacheBits = kMaxCacheBits;
     std::vector<uint32_t> m_cachedColor;  // 0xFF000000 | colour, 0 when empty
     std::vector<uint8_t> m_cachedIndex;
 

@@ -108,9 +108,9 @@ bool anyNotOpaque(const BufferedImage& image)
 // than it has distinct ones.
 class IndexCache {
 public:
-    explicit IndexCache(const Quantizer& quantizer)
+    IndexCache(const Quantizer& quantizer, uint64_t pixels)
     {
-        m_nearest.setPalette(quantizer.palette(), quantizer.colorCount());
+        m_nearest.setPalette(quantizer.palette(), quantizer.colorCount(), pixels);
         std::fill(std::begin(m_keys), std::end(m_keys), 0u);
     }
     uint8_t indexOf(uint32_t color)
@@ -225,7 +225,7 @@ void mapColors(const BufferedImage& picture, int32_t colors, GifFrame& frame)
 {
     Pooled<Quantizer> quantizer(Quantizer::take());
     buildPalette(picture, colors, *quantizer, frame.colorTable());
-    IndexCache cache(*quantizer);
+    IndexCache cache(*quantizer, uint64_t(picture.width()) * uint64_t(picture.height()));
     for (int32_t y = 0; y < picture.height(); ++y)
         mapRow(picture.row(y), picture.width(), colors, cache, frame.row(y));
 }
@@ -491,7 +491,7 @@ bool Gif::writePictureDirect(BufferedImage& picture, int32_t bitDepth, int32_t r
     if (!writeFrameHead(out, *shape, transparency ? colors : -1, delay, disposal))
         return false;
     std::vector<uint8_t> line(static_cast<size_t>(w));
-    IndexCache cache(*quantizer);
+    IndexCache cache(*quantizer, uint64_t(picture.width()) * uint64_t(picture.height()));
     m_lzw.begin(kWrittenDepth, out);
     for (int32_t y = 0; y < h; ++y) {
         mapRow(picture.row(y), w, colors, cache, line.data());
