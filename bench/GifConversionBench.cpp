@@ -188,7 +188,7 @@ void convert(benchmark::State& state, const std::filesystem::path& source)
         std::filesystem::copy_file(source, folder / source.filename());
         state.ResumeTiming();
         ConversionTask task;
-        task.setting().set(1, 50);
+        task.setting().set(s::image::gui::dialogs::pellory::Operation::Sharpen, 50);
         task.fileList().add((folder / source.filename()).u16string());
         task.run();
         written = task.filesWritten();

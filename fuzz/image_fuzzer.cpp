@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     s::image::gui::dialogs::pellory::Setting setting;
     const int32_t strength = data[size - 1] % 101;
-    setting.set(data[size - 1] & 0x80 ? 2 : 1, strength);
+    using s::image::gui::dialogs::pellory::Operation;
+    setting.set(data[size - 1] & 0x80 ? Operation::Blur : Operation::Sharpen, strength);
     for (int32_t i = 0; i < set->count(); ++i)
         set->item(i)->addFilter(s::image::gui::dialogs::pellory::makeFilter(setting));
     s::thread::Pooled<s::image::IEncodedImage> encoded(codec->reencodeSet(*set));

@@ -17,6 +17,7 @@ namespace s::cli {
 
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
+using s::image::gui::dialogs::pellory::Operation;
 using s::thread::Pooled;
 
 namespace {
@@ -79,11 +80,11 @@ bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
             return true;
         }
         if (a == u"--sharpen" || a == u"--blur") {
-            if (m_mode != 0) {
+            if (m_mode) {
                 m_error = "give one of --sharpen and --blur, once";
                 return false;
             }
-            m_mode = a == u"--sharpen" ? 1 : 2;
+            m_mode = a == u"--sharpen" ? Operation::Sharpen : Operation::Blur;
             if (i + 1 >= arguments.size() || !parseStrength(arguments[i + 1], &m_strength)) {
                 m_error = utf8(a) + " needs a strength from 0 to 100" + (i + 1 < arguments.size() ? ", not \"" + utf8(arguments[i + 1]) + "\"" : "");
                 return false;
@@ -105,7 +106,7 @@ bool BatchCommand::parse(const std::vector<std::u16string>& arguments)
         }
         m_paths.push_back(a);
     }
-    if (m_mode == 0) {
+    if (!m_mode) {
         m_error = "give --sharpen N or --blur N";
         return false;
     }
@@ -153,6 +154,10 @@ int32_t BatchCommand::jobs() const
 
 int BatchCommand::run(std::FILE* out, std::FILE* err, bool liveBar) const
 {
+    // A command whose parse failed has no operation to run; its paths are
+    // not to be touched.
+    if (!m_mode)
+        return kExitUsage;
     const std::vector<Entry> entries = expandedEntries();
     if (entries.empty()) {
         std::fprintf(out, "nothing to do: the folder is empty\n");
@@ -171,7 +176,7 @@ int BatchCommand::run(std::FILE* out, std::FILE* err, bool liveBar) const
     }
     ConsoleSink sink(out, err, liveBar, std::move(named));
     task.setStatusSink(&sink);
-    task.setting().set(m_mode, m_strength);
+    task.setting().set(*m_mode, m_strength);
     const int32_t workers = jobs();
     if (workers > 1)
         ParallelRun::run(task, sink, workers);

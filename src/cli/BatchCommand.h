@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "dialogs/pellory/Operation.h"
 
 namespace s::cli {
 
@@ -27,7 +30,7 @@ public:
     bool parse(const std::vector<std::u16string>& arguments);
     bool wantsHelp() const { return m_help; }
     bool wantsVersion() const { return m_version; }
-    int32_t signedStrength() const { return m_mode == 2 ? -m_strength : m_strength; }
+    int32_t signedStrength() const { return m_mode == s::image::gui::dialogs::pellory::Operation::Blur ? -m_strength : m_strength; }
     const std::string& error() const { return m_error; }
     // Paths in run order: folders given are replaced by their entries,
     // sorted by name.
@@ -43,7 +46,7 @@ public:
     static const char* usage();
 
 private:
-    int32_t m_mode = 0;
+    std::optional<s::image::gui::dialogs::pellory::Operation> m_mode;  // empty until --sharpen or --blur
     int32_t m_strength = 0;
     int32_t m_jobs = 0;  // 0: one per core
     bool m_help = false;

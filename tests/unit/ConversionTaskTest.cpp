@@ -12,6 +12,7 @@
 
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
+using s::image::gui::dialogs::pellory::Operation;
 using s::image::gui::dialogs::pellory::RunStatus;
 using s::image::gui::dialogs::pellory::Setting;
 using s::thread::Pooled;
@@ -37,7 +38,7 @@ public:
     std::vector<Event> events;
 };
 
-std::u16string nameFor(const TestFolder& folder, const std::u16string& base, int32_t mode, int32_t strength, const std::u16string& extension)
+std::u16string nameFor(const TestFolder& folder, const std::u16string& base, Operation mode, int32_t strength, const std::u16string& extension)
 {
     Setting setting;
     setting.set(mode, strength);
@@ -51,17 +52,17 @@ TEST(OutputNames, SuffixRecordsOperationAndStrength)
     TestFolder folder;
     struct Case {
         const char16_t* base;
-        int32_t mode;
+        Operation mode;
         int32_t strength;
         const char16_t* extension;
         const char16_t* expected;
     } cases[] = {
-        {u"Cat", 1, 50, u".JPG", u"Cat (SH +50%).JPG"},
-        {u"a", 2, 30, u".png", u"a (BL +30%).png"},
-        {u"a", 1, 0, u".png", u"a (SH +0%).png"},
-        {u"a", 1, 100, u".png", u"a (SH +100%).png"},
-        {u"a (SH +50%)", 1, 50, u".jpg", u"a (SH +50%) (SH +50%).jpg"},
-        {u"noext", 2, 5, u"", u"noext (BL +5%)"},
+        {u"Cat", Operation::Sharpen, 50, u".JPG", u"Cat (SH +50%).JPG"},
+        {u"a", Operation::Blur, 30, u".png", u"a (BL +30%).png"},
+        {u"a", Operation::Sharpen, 0, u".png", u"a (SH +0%).png"},
+        {u"a", Operation::Sharpen, 100, u".png", u"a (SH +100%).png"},
+        {u"a (SH +50%)", Operation::Sharpen, 50, u".jpg", u"a (SH +50%) (SH +50%).jpg"},
+        {u"noext", Operation::Blur, 5, u"", u"noext (BL +5%)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::u16string(c.expected), nameFor(folder, c.base, c.mode, c.strength, c.extension));
@@ -72,18 +73,18 @@ TEST(OutputNames, CounterRunsOnTheSuffixedName)
     TestFolder folder;
     folder.write(u"a (SH +50%).jpg", "x");
     folder.write(u"a (SH +50%) (1).jpg", "x");
-    EXPECT_EQ(u"a (SH +50%) (2).jpg", nameFor(folder, u"a", 1, 50, u".jpg"));
+    EXPECT_EQ(u"a (SH +50%) (2).jpg", nameFor(folder, u"a", Operation::Sharpen, 50, u".jpg"));
 
     TestFolder gap;
     gap.write(u"a (SH +50%) (2).jpg", "x");
-    EXPECT_EQ(u"a (SH +50%).jpg", nameFor(gap, u"a", 1, 50, u".jpg"));
+    EXPECT_EQ(u"a (SH +50%).jpg", nameFor(gap, u"a", Operation::Sharpen, 50, u".jpg"));
 }
 
 #ifdef _WIN32
 TEST(OutputNames, DriveRootKeepsOneSeparator)
 {
     Setting setting;
-    setting.set(2, 30);
+    setting.set(Operation::Blur, 30);
     Pooled<PathWin> root(PathWin::fromText(u"Q:\\"));
     Pooled<PathWin> out(s::image::gui::dialogs::pellory::buildOutputPath(*root, u"a", setting, u".png"));
     EXPECT_EQ(u"Q:\\a (BL +30%).png", out->text());
@@ -204,7 +205,7 @@ TEST(ConversionTask, WritesBesideTheSourceAndCountsListEntries)
     ConversionTask task;
     RecordingSink sink;
     task.setStatusSink(&sink);
-    task.setting().set(Setting::kModeSharpen, 50);
+    task.setting().set(Operation::Sharpen, 50);
     for (const char16_t* name : {u"A.BMP", u"skip.txt", u"B.bmp"})
         task.fileList().add(folder.file(name));
     task.run();
@@ -271,7 +272,7 @@ TEST(ConversionTask, A24BitPictureComesOutPixelExact)
     for (int32_t strength : {-100, -29, 0, 35, 100}) {
         SCOPED_TRACE(strength);
         ConversionTask task;
-        task.setting().set(strength < 0 ? Setting::kModeBlur : Setting::kModeSharpen, strength < 0 ? -strength : strength);
+        task.setting().set(strength < 0 ? Operation::Blur : Operation::Sharpen, strength < 0 ? -strength : strength);
         task.fileList().add(folder.file(u"p.bmp"));
         task.run();
         ASSERT_EQ(1, task.filesWritten());

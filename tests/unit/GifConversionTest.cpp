@@ -16,7 +16,7 @@ TEST(GifConversion, StillAndAnimatedGifsAreWrittenBack)
     folder.copyIn(testDataFile("gif/treescap-interlaced.gif"), u"Tree.gif");
     folder.copyIn(testDataFile("gif/mixed-disposal.gif"), u"Cat.gif");
     ConversionTask task;
-    task.setting().set(1, 50);
+    task.setting().set(s::image::gui::dialogs::pellory::Operation::Sharpen, 50);
     task.fileList().add(folder.file(u"Tree.gif"));
     task.fileList().add(folder.file(u"Cat.gif"));
     task.run();

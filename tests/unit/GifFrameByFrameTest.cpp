@@ -195,7 +195,7 @@ TEST(GifFrameByFrame, ConversionKeepsLoopingAndRefusesShorterOutputs)
         TestFolder folder;
         folder.write(u"in.gif", c.bytes);
         ConversionTask task;
-        task.setting().set(1, 50);
+        task.setting().set(s::image::gui::dialogs::pellory::Operation::Sharpen, 50);
         task.fileList().add(folder.file(u"in.gif"));
         task.run();
         EXPECT_EQ(c.written ? 1 : 0, task.filesWritten());

@@ -42,7 +42,7 @@ TEST(IcoConversion, EveryEntryIsFilteredAndRewrittenAtItsSizeAndDepth)
     folder.copyIn(codec_test::corpusDir() / "ico" / "multiple_entries_with_different_bit_depth.ico", u"App.ico");
     folder.copyIn(codec_test::corpusDir() / "ico" / "imagemagick-favicon.ico", u"Fav.ico");
     ConversionTask task;
-    task.setting().set(1, 50);
+    task.setting().set(s::image::gui::dialogs::pellory::Operation::Sharpen, 50);
     task.fileList().add(folder.file(u"App.ico"));
     task.fileList().add(folder.file(u"Fav.ico"));
     task.run();
@@ -76,7 +76,7 @@ TEST(IcoConversion, FaviconEntriesKeepTheirShape)
     TestFolder folder;
     folder.copyIn(codec_test::corpusDir() / "ico" / "graphicsmagick-favicon.ico", u"Fav.ico");
     ConversionTask task;
-    task.setting().set(1, 50);
+    task.setting().set(s::image::gui::dialogs::pellory::Operation::Sharpen, 50);
     task.fileList().add(folder.file(u"Fav.ico"));
     task.run();
     ASSERT_EQ(1, task.filesWritten());

@@ -26,6 +26,7 @@
 using codec_test::makeImage;
 using s::image::filters::convolution::KernelWeights;
 using s::image::gui::dialogs::pellory::ConversionTask;
+using s::image::gui::dialogs::pellory::Operation;
 using s::image::gui::dialogs::pellory::Setting;
 using s::image::jpg::Metadata;
 using s::image::jpg::win::BandTranscoder;
@@ -198,7 +199,7 @@ TEST(JpegMetadata, ConversionsKeepTheSourceSegmentsInOrder)
         const std::string source = codec_test::readFile(codec_test::corpusFile(c.file));
         folder.write(u"in.jpg", source);
         ConversionTask task;
-        task.setting().set(Setting::kModeSharpen, 50);
+        task.setting().set(Operation::Sharpen, 50);
         task.fileList().add(folder.file(u"in.jpg"));
         task.run();
         ASSERT_EQ(1, task.filesWritten());

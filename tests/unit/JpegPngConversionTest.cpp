@@ -20,6 +20,7 @@ using codec_test::makeImage;
 using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::ImageConversion;
+using s::image::gui::dialogs::pellory::Operation;
 using s::image::gui::dialogs::pellory::Setting;
 using s::image::jpg::win::Jpeg;
 using s::image::png::win::Png;
@@ -59,7 +60,7 @@ Pooled<Codec> readBack(const std::filesystem::path& file, bool* ok)
     return codec;
 }
 
-int runTask(const TestFolder& folder, std::initializer_list<const char16_t*> names, int32_t mode, int32_t strength, ConversionTask& task)
+int runTask(const TestFolder& folder, std::initializer_list<const char16_t*> names, Operation mode, int32_t strength, ConversionTask& task)
 {
     task.setting().set(mode, strength);
     for (const char16_t* name : names)
@@ -73,7 +74,7 @@ TEST(JpegPngConversion, JpegIsSharpenedIntoAJpegBesideIt)
     TestFolder folder;
     folder.write(u"X.jpg", jpegFile(40, 30));
     ConversionTask task;
-    EXPECT_EQ(1, runTask(folder, {u"X.jpg"}, Setting::kModeSharpen, 50, task));
+    EXPECT_EQ(1, runTask(folder, {u"X.jpg"}, Operation::Sharpen, 50, task));
     const auto written = folder.path() / u"X (SH +50%).jpg";
     ASSERT_TRUE(std::filesystem::exists(written));
     bool ok = false;
@@ -88,7 +89,7 @@ TEST(JpegPngConversion, PngIsBlurredIntoAnInterlacedPngWithItsAlpha)
     TestFolder folder;
     folder.write(u"X.png", pngFile(33, 21));
     ConversionTask task;
-    EXPECT_EQ(1, runTask(folder, {u"X.png"}, Setting::kModeBlur, 20, task));
+    EXPECT_EQ(1, runTask(folder, {u"X.png"}, Operation::Blur, 20, task));
     const auto written = folder.path() / u"X (BL +20%).png";
     ASSERT_TRUE(std::filesystem::exists(written));
     const std::string bytes = readAll(written);
@@ -108,7 +109,7 @@ TEST(JpegPngConversion, PngNamedFileHoldingAJpegIsWrittenAsJpegUnderItsName)
     TestFolder folder;
     folder.write(u"photo.png", jpegFile(24, 16));
     ConversionTask task;
-    EXPECT_EQ(1, runTask(folder, {u"photo.png"}, Setting::kModeSharpen, 50, task));
+    EXPECT_EQ(1, runTask(folder, {u"photo.png"}, Operation::Sharpen, 50, task));
     const std::string bytes = readAll(folder.path() / u"photo (SH +50%).png");
     ASSERT_GT(bytes.size(), 3u);
     EXPECT_EQ(std::string("\xFF\xD8\xFF", 3), bytes.substr(0, 3));
@@ -123,7 +124,7 @@ TEST(JpegPngConversion, CutFilesAreStillWritten)
     const std::string png = pngFile(64, 64, true);
     folder.write(u"cut.png", png.substr(0, png.size() - 100));
     ConversionTask task;
-    EXPECT_EQ(2, runTask(folder, {u"cut.jpg", u"cut.png"}, Setting::kModeSharpen, 50, task));
+    EXPECT_EQ(2, runTask(folder, {u"cut.jpg", u"cut.png"}, Operation::Sharpen, 50, task));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / u"cut (SH +50%).jpg"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / u"cut (SH +50%).png"));
 }

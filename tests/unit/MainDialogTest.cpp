@@ -40,7 +40,7 @@ using s::file::win::PathWin;
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
 using s::image::gui::dialogs::pellory::RunStatus;
-using s::image::gui::dialogs::pellory::Setting;
+using s::image::gui::dialogs::pellory::Operation;
 using s::image::gui::dialogs::pellory::StrengthControls;
 using s::thread::Pooled;
 namespace events = s::gui::events;
@@ -360,7 +360,7 @@ TEST_F(MainDialog, ADropStoresOnlyTheChosenOperationsStrength)
     typeInto(m_dialog->sharpen().field(), u"65");
     drop({notes});
     ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(Setting::kModeSharpen, m_dialog->setting().mode());
+    EXPECT_EQ(Operation::Sharpen, m_dialog->setting().mode());
     EXPECT_EQ(65, m_dialog->setting().strength());
     EXPECT_EQ(65, store().getInt32(kSharpenKey, u"Strength", -1));
     EXPECT_FALSE(store().valueExists(kBlurKey, u"Strength"));
@@ -372,7 +372,7 @@ TEST_F(MainDialog, ADropStoresOnlyTheChosenOperationsStrength)
     typeInto(m_dialog->sharpen().field(), u"12");  // not the chosen one: not stored
     drop({notes});
     ASSERT_TRUE(runToEnd());
-    EXPECT_EQ(Setting::kModeBlur, m_dialog->setting().mode());
+    EXPECT_EQ(Operation::Blur, m_dialog->setting().mode());
     EXPECT_EQ(30, m_dialog->setting().strength());
     EXPECT_EQ(30, store().getInt32(kBlurKey, u"Strength", -1));
     EXPECT_EQ(65, store().getInt32(kSharpenKey, u"Strength", -1));
@@ -639,7 +639,7 @@ TEST_F(MainDialog, ARunWritesWhatTheBatchTaskWritesAndIgnoresDropsMeanwhile)
     EXPECT_EQ(expectedNames, shownNames);
 
     ConversionTask batch;
-    batch.setting().set(Setting::kModeBlur, 30);
+    batch.setting().set(Operation::Blur, 30);
     for (const std::u16string& path : batchPaths)
         batch.fileList().add(path);
     batch.run();

@@ -55,7 +55,7 @@ using s::app::win::AppBase;
 using s::app::win::AppWindow;
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
-using s::image::gui::dialogs::pellory::Setting;
+using s::image::gui::dialogs::pellory::Operation;
 using s::thread::Pooled;
 using windows_test::childOfClass;
 using windows_test::childWith;
@@ -163,7 +163,7 @@ std::vector<std::wstring> pathsIn(const TestFolder& folder)
 }
 
 // What the conversion task itself writes for these sources.
-void convertWithTheTask(const std::vector<std::wstring>& paths, int32_t mode, int32_t strength)
+void convertWithTheTask(const std::vector<std::wstring>& paths, Operation mode, int32_t strength)
 {
     ConversionTask task;
     task.setting().set(mode, strength);
@@ -245,7 +245,7 @@ TEST_F(MainWindowProcess, ADropOfEveryFormatFromTheShellWritesWhatTheTaskWrites)
     TestFolder dropped, reference;
     fillWithEveryFormat(dropped);
     fillWithEveryFormat(reference);
-    convertWithTheTask(pathsIn(reference), Setting::kModeSharpen, kDefaultStrength);
+    convertWithTheTask(pathsIn(reference), Operation::Sharpen, kDefaultStrength);
     const std::map<std::u16string, std::string> expected = contentsOf(reference);
     ASSERT_EQ(expected.size(), 10u) << ::testing::PrintToString(reference.names());
 
@@ -272,7 +272,7 @@ TEST_F(MainWindowProcess, ClosingDuringARunEndsAfterTheCurrentFileWithNoPartialO
     for (int i = 0; i < kFiles; ++i)
         writeBmp(dropped.path() / ("big" + std::to_string(i) + ".bmp"), 1400, 1400);
     writeBmp(reference.path() / "big0.bmp", 1400, 1400);
-    convertWithTheTask(pathsIn(reference), Setting::kModeSharpen, kDefaultStrength);
+    convertWithTheTask(pathsIn(reference), Operation::Sharpen, kDefaultStrength);
     const std::string complete = readAll(reference.path() / "big0 (SH +80%).bmp");
     ASSERT_FALSE(complete.empty());
 

@@ -128,11 +128,11 @@ bool Dialog::captureSetting()
     setting.reset();
     const int32_t item = m_modeCombo ? m_modeCombo->selectedIndex() : -1;
     if (item == kItemSharpen) {
-        setting.set(Setting::kModeSharpen, m_sharpen.value());
+        setting.set(Operation::Sharpen, m_sharpen.value());
         if (m_store)
             m_sharpen.store(*m_store, strengthKey(kItemSharpen));
     } else if (item == kItemBlur) {
-        setting.set(Setting::kModeBlur, m_blur.value());
+        setting.set(Operation::Blur, m_blur.value());
         if (m_store)
             m_blur.store(*m_store, strengthKey(kItemBlur));
     }

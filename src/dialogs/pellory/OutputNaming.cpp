@@ -11,7 +11,7 @@ using s::thread::Pooled;
 
 std::u16string operationSuffix(const Setting& setting)
 {
-    std::u16string suffix = setting.mode() == Setting::kModeBlur ? u" (BL +" : u" (SH +";
+    std::u16string suffix = setting.mode() == Operation::Blur ? u" (BL +" : u" (SH +";
     for (char c : std::to_string(setting.strength()))
         suffix += static_cast<char16_t>(c);
     suffix += u"%)";

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "base/IObject.h"
+#include "dialogs/pellory/Operation.h"
 #include "thread/PooledBy.h"
 
 namespace s::image::gui::dialogs::pellory {
@@ -9,38 +10,38 @@ namespace s::image::gui::dialogs::pellory {
 // The operation and strength a run applies, captured when the run starts.
 class Setting : public s::base::IObject, public s::thread::PooledBy<Setting> {
 public:
-    static constexpr int32_t kModeSharpen = 1;
-    static constexpr int32_t kModeBlur = 2;
-
     Setting() { reset(); }
 
     const char16_t* className() const override { return u"s_image_gui_dialogs_pellory_Setting"; }
     s::base::IObject* newInstance() const override { return take(); }
     void reset() override
     {
-        m_mode = kModeSharpen;
+        m_mode = Operation::Sharpen;
         m_strength = 50;
     }
 
-    int32_t mode() const { return m_mode; }
+    Operation mode() const { return m_mode; }
     int32_t strength() const { return m_strength; }
-    void set(int32_t mode, int32_t strength)
+    void set(Operation mode, int32_t strength)
     {
         m_mode = mode;
         m_strength = strength;
     }
-    // The filter strength: positive sharpens, negative blurs, 0 for any other mode.
+    // The filter strength: positive sharpens, negative blurs. A value outside
+    // the enumeration (only a cast can make one) filters nothing.
     int32_t signedStrength() const
     {
-        if (m_mode == kModeSharpen)
+        switch (m_mode) {
+        case Operation::Sharpen:
             return m_strength;
-        if (m_mode == kModeBlur)
+        case Operation::Blur:
             return -m_strength;
+        }
         return 0;
     }
 
 private:
-    int32_t m_mode = kModeSharpen;
+    Operation m_mode = Operation::Sharpen;
     int32_t m_strength = 50;
 };
 
