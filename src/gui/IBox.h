@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/IContainer.h"
+#include "gui/LayoutTypes.h"
 
 namespace s::gui {
 
@@ -7,7 +8,7 @@ namespace s::gui {
 // (layoutType, see LayoutTypes.h).
 class IBox : public IContainer {
 public:
-    virtual int32_t layoutType() const = 0;
+    virtual LayoutType layoutType() const = 0;
 };
 
 }  // namespace s::gui

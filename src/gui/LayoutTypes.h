@@ -8,21 +8,29 @@ namespace s::gui {
 constexpr int32_t kUnset = -1;
 constexpr bool isSet(int32_t value) { return value >= 0; }
 
-// Horizontal alignment of a box's content.
-constexpr int32_t kAlignLeft = 0;
-constexpr int32_t kAlignCenter = 1;
-constexpr int32_t kAlignRight = 2;
-
-// Vertical alignment of a box's content.
-constexpr int32_t kAlignTop = 0;
-constexpr int32_t kAlignMiddle = 1;
-constexpr int32_t kAlignBottom = 2;
+// Where a box's content goes along one axis when there is room to spare:
+// left or top, centre or middle, right or bottom. One type serves both axes
+// because the arithmetic that places the content does not care which it is.
+enum class Align : int32_t {
+    kStart = 0,
+    kMiddle = 1,
+    kEnd = 2,
+};
 
 // How a box arranges its children (its layoutType).
-constexpr int32_t kLayoutRow = 0;
-constexpr int32_t kLayoutColumn = 1;
-constexpr int32_t kLayoutFlow = 2;
-constexpr int32_t kLayoutPile = 3;
+enum class LayoutType : int32_t {
+    kRow = 0,
+    kColumn = 1,
+    kFlow = 2,
+    kPile = 3,
+};
+
+// Whether a size setter also has the parent lay out again. Windows that
+// change several sizes at once relay the parent themselves, once.
+enum class Relayout {
+    kSelfOnly,
+    kParentToo,
+};
 
 // Orientation of a spacer.
 constexpr int32_t kOrientationHorizontal = 0;

@@ -19,9 +19,8 @@
 #include "thread/Pooled.h"
 
 using s::gui::IContainer;
-using s::gui::kLayoutColumn;
-using s::gui::kLayoutPile;
-using s::gui::kLayoutRow;
+using s::gui::Align;
+using s::gui::LayoutType;
 using s::gui::win::Box;
 using s::gui::win::Control;
 using s::gui::win::GroupBox;
@@ -63,7 +62,7 @@ struct Line {
     std::vector<int32_t> places;
 };
 
-Line layOutLine(int32_t layoutType, int32_t inner, int32_t spacing, int32_t align,
+Line layOutLine(LayoutType layoutType, int32_t inner, int32_t spacing, Align align,
                 const std::vector<std::array<int32_t, 2>>& minPref, int32_t hiddenIndex = -1,
                 int32_t collapsedIndex = -1)
 {
@@ -71,13 +70,13 @@ Line layOutLine(int32_t layoutType, int32_t inner, int32_t spacing, int32_t alig
     Box* box = Box::makeBox(100, 100, align, align, spacing, spacing, 0, 0, layoutType);
     std::vector<EdgeControl*> children;
     for (const auto& limits : minPref) {
-        EdgeControl* child = layoutType == kLayoutRow ? EdgeControl::make(limits[0], 10, limits[1], 10)
+        EdgeControl* child = layoutType == LayoutType::kRow ? EdgeControl::make(limits[0], 10, limits[1], 10)
                                                       : EdgeControl::make(10, limits[0], 10, limits[1]);
         children.push_back(child);
         box->addChild(child);
     }
     if (collapsedIndex >= 0) {
-        if (layoutType == kLayoutRow)
+        if (layoutType == LayoutType::kRow)
             children[collapsedIndex]->setFixedWidth(0);
         else
             children[collapsedIndex]->setFixedHeight(0);
@@ -88,8 +87,8 @@ Line layOutLine(int32_t layoutType, int32_t inner, int32_t spacing, int32_t alig
     box->relayout();
     Line line;
     for (EdgeControl* child : children) {
-        line.lengths.push_back(layoutType == kLayoutRow ? child->width() : child->height());
-        line.places.push_back(layoutType == kLayoutRow ? child->x() : child->y());
+        line.lengths.push_back(layoutType == LayoutType::kRow ? child->width() : child->height());
+        line.places.push_back(layoutType == LayoutType::kRow ? child->x() : child->y());
     }
     return line;
 }
@@ -98,33 +97,34 @@ TEST(LayoutEdgeLine, RowsAndColumnsShareAlikeAlongTheirAxis)
 {
     struct Case {
         const char* name;
-        int32_t inner, spacing, align;
+        int32_t inner, spacing;
+        Align align;
         std::vector<std::array<int32_t, 2>> minPref;
         int32_t hidden, collapsed;
         std::vector<int32_t> lengths, places;
     } cases[] = {
-        {"ratio 90/110 in single precision, the pixel left goes to the first", 150, 10, 0,
+        {"ratio 90/110 in single precision, the pixel left goes to the first", 150, 10, Align::kStart,
          {{20, 100}, {30, 60}, {0, 0}}, -1, 2, {86, 54, 0}, {0, 96, 160}},
-        {"all preferences fit: 130 left, right", 300, 10, 2, {{20, 100}, {30, 60}, {0, 0}}, -1, 2, {100, 60, 0},
+        {"all preferences fit: 130 left, right", 300, 10, Align::kEnd, {{20, 100}, {30, 60}, {0, 0}}, -1, 2, {100, 60, 0},
          {130, 240, 310}},
-        {"all preferences fit: 65 before, centred", 300, 10, 1, {{20, 100}, {30, 60}, {0, 0}}, -1, 2, {100, 60, 0},
+        {"all preferences fit: 65 before, centred", 300, 10, Align::kMiddle, {{20, 100}, {30, 60}, {0, 0}}, -1, 2, {100, 60, 0},
          {65, 175, 245}},
-        {"narrower than the minima: minima, overflowing", 40, 10, 0, {{20, 100}, {30, 60}}, -1, -1, {20, 30},
+        {"narrower than the minima: minima, overflowing", 40, 10, Align::kStart, {{20, 100}, {30, 60}}, -1, -1, {20, 30},
          {0, 30}},
-        {"preferred below minimum: the minimum", 100, 0, 0, {{40, 10}, {20, 30}}, -1, -1, {40, 30}, {0, 40}},
-        {"never more than preferred: the rest is left", 100, 0, 0, {{20, 30}}, -1, -1, {30}, {0}},
+        {"preferred below minimum: the minimum", 100, 0, Align::kStart, {{40, 10}, {20, 30}}, -1, -1, {40, 30}, {0, 40}},
+        {"never more than preferred: the rest is left", 100, 0, Align::kStart, {{20, 30}}, -1, -1, {30}, {0}},
         // 26 over 44 is 0.59090906 as a float: 22 x ratio truncates to 12
         // (13 in double precision), so the remainder pass gives A two.
-        {"single precision share 26/44", 46, 0, 0, {{10, 32}, {10, 32}}, -1, -1, {24, 22}, {0, 24}},
-        {"single precision share 14/46", 34, 0, 0, {{10, 33}, {10, 33}}, -1, -1, {18, 16}, {0, 18}},
-        {"a hidden child keeps its room", 200, 5, 0, {{40, 40}, {40, 40}, {40, 40}}, 1, -1, {40, 40, 40},
+        {"single precision share 26/44", 46, 0, Align::kStart, {{10, 32}, {10, 32}}, -1, -1, {24, 22}, {0, 24}},
+        {"single precision share 14/46", 34, 0, Align::kStart, {{10, 33}, {10, 33}}, -1, -1, {18, 16}, {0, 18}},
+        {"a hidden child keeps its room", 200, 5, Align::kStart, {{40, 40}, {40, 40}, {40, 40}}, 1, -1, {40, 40, 40},
          {0, 45, 90}},
-        {"a collapsed child takes no room and no spacing", 200, 5, 0, {{40, 40}, {40, 40}, {40, 40}}, -1, 1,
+        {"a collapsed child takes no room and no spacing", 200, 5, Align::kStart, {{40, 40}, {40, 40}, {40, 40}}, -1, 1,
          {40, 0, 40}, {0, 45, 45}},
     };
-    for (int32_t layoutType : {kLayoutRow, kLayoutColumn}) {
+    for (LayoutType layoutType : {LayoutType::kRow, LayoutType::kColumn}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(layoutType == kLayoutRow ? "row: " : "column: ") + c.name);
+            SCOPED_TRACE(std::string(layoutType == LayoutType::kRow ? "row: " : "column: ") + c.name);
             const Line line = layOutLine(layoutType, c.inner, c.spacing, c.align, c.minPref, c.hidden, c.collapsed);
             EXPECT_EQ(c.lengths, line.lengths);
             EXPECT_EQ(c.places, line.places);
@@ -146,7 +146,7 @@ TEST(LayoutEdgeLine, FullWidthControlTakesWhatTheOthersLeave)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inner);
         Pooled<Window> window(makeWindow(c.inner, 50));
-        Box* row = Box::makeBox(100, -1, 0, 0, 0, 0, 0, 0, kLayoutRow);
+        Box* row = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, LayoutType::kRow);
         EdgeControl* label = EdgeControl::make(50, 10, 50, 10);
         EdgeControl* combo = EdgeControl::make(10, 10, 10, 10);
         combo->setWidthPercent(100);
@@ -190,7 +190,7 @@ TEST(LayoutEdgeSpacer, MeasuresAlongItsOwnAxisOnly)
         switch (c.parent) {
         case kRow:
         case kColumn: {
-            Box* box = Box::makeBox(-1, -1, 0, 0, 0, 0, 0, 0, c.parent == kRow ? kLayoutRow : kLayoutColumn);
+            Box* box = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, c.parent == kRow ? LayoutType::kRow : LayoutType::kColumn);
             box->addChild(spacer);
             window->addChild(box);
             break;
@@ -225,7 +225,7 @@ TEST(LayoutEdgeSpacer, ColumnCountsTheSpacerAndTheSpacingAroundIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contentMinHeight);
         Pooled<Window> window(makeWindow(100, 100));
-        Box* column = Box::makeBox(-1, -1, 0, 0, 0, c.spacing, 0, 0, kLayoutColumn);
+        Box* column = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, c.spacing, 0, 0, LayoutType::kColumn);
         column->addChild(EdgeControl::make(10, 10, 10, 10));
         Spacer* spacer = Spacer::take();
         spacer->setVerticalOrientation();
@@ -281,7 +281,7 @@ TEST(LayoutEdgePile, OnlyTheShownPageMeasuresAndTakesRoom)
         int32_t minW, minH;
     } cases[] = {{0, 80, 30}, {1, 120, 50}, {0, 80, 30}};
     Pooled<Window> window(makeWindow(300, 300));
-    Box* pile = Box::makeBox(-1, -1, 0, 0, 0, 0, 0, 0, kLayoutPile);
+    Box* pile = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, LayoutType::kPile);
     Box* pages[2] = {Box::take(), Box::take()};
     pages[0]->addChild(EdgeControl::make(80, 30, 80, 30));
     pages[1]->addChild(EdgeControl::make(120, 50, 120, 50));
@@ -316,9 +316,9 @@ TEST(LayoutEdgeMainArea, ColumnInTheCompactViewRowInTheAdvanced)
         {true, 600, 261, 125, 135, 449},
     };
     Pooled<Window> window(makeWindow(234, 211));
-    Box* mainArea = Box::makeBox(100, 100, 0, 0, 10, 7, 8, 0, kLayoutColumn);
-    Box* leftColumn = Box::makeBox(100, 100, 2, 0, 0, 0, 0, 0, kLayoutColumn);
-    Box* rightColumn = Box::makeBox(100, -1, 0, 1, 0, 4, 0, 0, kLayoutColumn);
+    Box* mainArea = Box::makeBox(100, 100, Align::kStart, Align::kStart, 10, 7, 8, 0, LayoutType::kColumn);
+    Box* leftColumn = Box::makeBox(100, 100, Align::kEnd, Align::kStart, 0, 0, 0, 0, LayoutType::kColumn);
+    Box* rightColumn = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 4, 0, 0, LayoutType::kColumn);
     leftColumn->addChild(EdgeControl::make(60, 20, 100, 20));
     rightColumn->addChild(EdgeControl::make(80, 24, 120, 24));
     mainArea->addChild(leftColumn);
@@ -328,16 +328,16 @@ TEST(LayoutEdgeMainArea, ColumnInTheCompactViewRowInTheAdvanced)
         SCOPED_TRACE(c.clientW);
         if (c.advanced) {
             mainArea->setHorizontal();
-            leftColumn->setWidthPercent(s::gui::kUnset, false);
+            leftColumn->setWidthPercent(s::gui::kUnset, s::gui::Relayout::kSelfOnly);
             leftColumn->setMinimumWidth(125);
             leftColumn->alignCenter();
-            rightColumn->setHeightPercent(100, false);
+            rightColumn->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
         } else {
             mainArea->setVertical();
-            leftColumn->setWidthPercent(100, false);
+            leftColumn->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
             leftColumn->setMinimumWidth(s::gui::kUnset);
             leftColumn->alignRight();
-            rightColumn->setHeightPercent(s::gui::kUnset, false);
+            rightColumn->setHeightPercent(s::gui::kUnset, s::gui::Relayout::kSelfOnly);
         }
         window->setSize(c.clientW + fake_views::FakeNativeWindow::kFrameWidth,
                         c.clientH + fake_views::FakeNativeWindow::kFrameHeight);

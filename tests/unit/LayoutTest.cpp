@@ -20,8 +20,10 @@
 
 using fake_views::FakeNativeWindow;
 using fake_views::FakeView;
+using s::gui::Align;
 using s::gui::IComponent;
 using s::gui::IContainer;
+using s::gui::LayoutType;
 using s::gui::win::Box;
 using s::gui::win::Control;
 using s::gui::win::GroupBox;
@@ -61,7 +63,7 @@ Window* makeWindow(int32_t w, int32_t h)
     return window;
 }
 
-Box* makeRowWithABC(int32_t innerWidth, int32_t hAlign, TestControl** a, TestControl** b, TestControl** c)
+Box* makeRowWithABC(int32_t innerWidth, Align hAlign, TestControl** a, TestControl** b, TestControl** c)
 {
     Box* row = Box::take();
     row->setHorizontal();
@@ -74,9 +76,9 @@ Box* makeRowWithABC(int32_t innerWidth, int32_t hAlign, TestControl** a, TestCon
     row->addChild(*a);
     row->addChild(*b);
     row->addChild(*c);
-    if (hAlign == s::gui::kAlignCenter)
+    if (hAlign == Align::kMiddle)
         row->alignCenter();
-    if (hAlign == s::gui::kAlignRight)
+    if (hAlign == Align::kEnd)
         row->alignRight();
     row->doLayout();
     return row;
@@ -107,7 +109,7 @@ TEST(LayoutSizes, PercentagesRoundForBoxesAndTruncateForControlsAndGroupBoxes)
         IComponent* child = nullptr;
         if (c.kind == kBox) {
             Box* box = Box::take();
-            box->setWidthPercent(c.percent, false);
+            box->setWidthPercent(c.percent, s::gui::Relayout::kSelfOnly);
             child = box;
         } else if (c.kind == kControl) {
             TestControl* control = TestControl::make(0, 0, 500, 0);
@@ -115,7 +117,7 @@ TEST(LayoutSizes, PercentagesRoundForBoxesAndTruncateForControlsAndGroupBoxes)
             child = control;
         } else {
             GroupBox* group = GroupBox::take();
-            group->setWidthPercent(c.percent, false);
+            group->setWidthPercent(c.percent, s::gui::Relayout::kSelfOnly);
             child = group;
         }
         parent->addChild(child);
@@ -156,7 +158,7 @@ TEST(LayoutSizes, BoxLimitsFromCollapseFixedSizeAndMinimumWidth)
     box->setCollapsedWidth(true);
     EXPECT_EQ(0, box->minWidth());
     box->setCollapsedWidth(false);
-    box->setFixedWidth(0, false);
+    box->setFixedWidth(0, s::gui::Relayout::kSelfOnly);
     EXPECT_EQ(0, box->minWidth());
     EXPECT_EQ(0, box->preferredWidth());
 }
@@ -166,15 +168,15 @@ TEST(LayoutRow, SharesFreeRoomInProportionAndAligns)
     struct Case {
         const char* name;
         int32_t inner;
-        int32_t hAlign;
+        Align hAlign;
         int32_t widthA, widthB, xA, xB, xC;
     } cases[] = {
-        {"too narrow for preferences: shared, 1 pixel left to A", 150, s::gui::kAlignLeft, 86, 54, 0, 96, 160},
-        {"shared leaves nothing to centre", 150, s::gui::kAlignCenter, 86, 54, 0, 96, 160},
-        {"room to spare, left", 300, s::gui::kAlignLeft, 100, 60, 0, 110, 180},
-        {"room to spare, centred by 65", 300, s::gui::kAlignCenter, 100, 60, 65, 175, 245},
-        {"room to spare, right by 130", 300, s::gui::kAlignRight, 100, 60, 130, 240, 310},
-        {"narrower than the minima: overflow", 40, s::gui::kAlignRight, 20, 30, 0, 30, 70},
+        {"too narrow for preferences: shared, 1 pixel left to A", 150, Align::kStart, 86, 54, 0, 96, 160},
+        {"shared leaves nothing to centre", 150, Align::kMiddle, 86, 54, 0, 96, 160},
+        {"room to spare, left", 300, Align::kStart, 100, 60, 0, 110, 180},
+        {"room to spare, centred by 65", 300, Align::kMiddle, 100, 60, 65, 175, 245},
+        {"room to spare, right by 130", 300, Align::kEnd, 100, 60, 130, 240, 310},
+        {"narrower than the minima: overflow", 40, Align::kEnd, 20, 30, 0, 30, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +197,7 @@ TEST(LayoutRow, SharesFreeRoomInProportionAndAligns)
 TEST(LayoutRow, OverflowReportsTheNeedThroughTheMinimumWidth)
 {
     TestControl *a, *b, *c;
-    Pooled<Box> row(makeRowWithABC(40, s::gui::kAlignLeft, &a, &b, &c));
+    Pooled<Box> row(makeRowWithABC(40, Align::kStart, &a, &b, &c));
     row->setMarginsLeftRight(3);
     EXPECT_EQ(66, row->minWidth());
 }
@@ -240,18 +242,18 @@ TEST(LayoutSpacer, AddsOnlyAlongItsOwnAxis)
 
     struct Case {
         const char* name;
-        int32_t layoutType;
+        LayoutType layoutType;
         int32_t contentMinWidth, contentMinHeight;
     } cases[] = {
         // 10 + 2 + 5 + 2 + 10 high; the spacer is 1 wide.
-        {"vertical spacer in a column adds its height", s::gui::kLayoutColumn, 30, 29},
+        {"vertical spacer in a column adds its height", LayoutType::kColumn, 30, 29},
         // 30 + 2 + 30: the spacer measures 0 across and takes no spacing.
-        {"vertical spacer in a row adds no width", s::gui::kLayoutRow, 62, 10},
+        {"vertical spacer in a row adds no width", LayoutType::kRow, 62, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pooled<Box> box(Box::take());
-        if (c.layoutType == s::gui::kLayoutRow)
+        if (c.layoutType == LayoutType::kRow)
             box->setHorizontal();
         box->setHSpacing(2);
         box->setVSpacing(2);
@@ -293,7 +295,7 @@ TEST(LayoutColumn, SharesHeightAndMeasuresNestedFlowAtTheColumnWidth)
         column->setSize(c.width, 300);
         Box* flow = Box::take();
         flow->setFlow();
-        flow->setWidthPercent(100, false);
+        flow->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
         for (int i = 0; i < 3; ++i)
             flow->addChild(TestControl::make(40, 10, 40, 10));
         column->addChild(flow);
@@ -507,15 +509,16 @@ TEST(LayoutBox, MarginsOffsetChildrenAndFollowLaterChanges)
 TEST(LayoutBox, MakeBoxAppliesOnlyGivenValues)
 {
     struct Case {
-        int32_t hAlign, vAlign;
-        int32_t expectedH, expectedV;
+        Align hAlign, vAlign;
+        Align expectedH, expectedV;
     } cases[] = {
-        {-1, 0, s::gui::kAlignLeft, s::gui::kAlignTop},
-        {1, 1, s::gui::kAlignCenter, s::gui::kAlignMiddle},
-        {5, 2, s::gui::kAlignRight, s::gui::kAlignBottom},
+        // Numbers outside the enumeration still land on the nearer edge.
+        {static_cast<Align>(-1), Align::kStart, Align::kStart, Align::kStart},
+        {Align::kMiddle, Align::kMiddle, Align::kMiddle, Align::kMiddle},
+        {static_cast<Align>(5), Align::kEnd, Align::kEnd, Align::kEnd},
     };
     for (const Case& c : cases) {
-        Pooled<Box> box(Box::makeBox(100, -1, c.hAlign, c.vAlign, 10, 0, 8, 0, s::gui::kLayoutRow));
+        Pooled<Box> box(Box::makeBox(100, -1, c.hAlign, c.vAlign, 10, 0, 8, 0, LayoutType::kRow));
         EXPECT_EQ(c.expectedH, box->hAlign());
         EXPECT_EQ(c.expectedV, box->vAlign());
         EXPECT_EQ(100, box->widthPercent());
@@ -523,7 +526,7 @@ TEST(LayoutBox, MakeBoxAppliesOnlyGivenValues)
         EXPECT_EQ(10, box->hSpacing());
         EXPECT_EQ(8, box->marginRight());
         EXPECT_EQ(0, box->marginTop());
-        EXPECT_EQ(s::gui::kLayoutRow, box->layoutType());
+        EXPECT_EQ(LayoutType::kRow, box->layoutType());
     }
 }
 
@@ -531,7 +534,7 @@ TEST(LayoutGroupBox, TitleSetsInsetsAndOnlyGrows)
 {
     Pooled<Window> window(makeWindow(316, 239));
     GroupBox* group = GroupBox::take();
-    Box* content = Box::makeBox(100, 100, 0, 0, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    Box* content = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 0, 0, 0, LayoutType::kColumn);
     content->addChild(TestControl::make(30, 10, 30, 10));
     group->addChild(content);
     window->addChild(group);
@@ -561,9 +564,9 @@ TEST(LayoutWindow, MinimumSizeAddsTheFrame)
 TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
 {
     Pooled<Window> window(makeWindow(250, 250));
-    Box* mainArea = Box::makeBox(100, 100, 0, 0, 10, 7, 8, 0, s::gui::kLayoutColumn);
-    Box* leftColumn = Box::makeBox(100, 100, 2, 0, 0, 0, 0, 0, s::gui::kLayoutColumn);
-    Box* rightColumn = Box::makeBox(100, -1, 0, 1, 0, 4, 0, 0, s::gui::kLayoutColumn);
+    Box* mainArea = Box::makeBox(100, 100, Align::kStart, Align::kStart, 10, 7, 8, 0, LayoutType::kColumn);
+    Box* leftColumn = Box::makeBox(100, 100, Align::kEnd, Align::kStart, 0, 0, 0, 0, LayoutType::kColumn);
+    Box* rightColumn = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 4, 0, 0, LayoutType::kColumn);
     leftColumn->addChild(TestControl::make(60, 20, 100, 20));
     rightColumn->addChild(TestControl::make(80, 24, 120, 24));
     mainArea->addChild(leftColumn);
@@ -577,10 +580,10 @@ TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
 
     // Advanced: side by side; the left column keeps its floor of 125.
     mainArea->setHorizontal();
-    leftColumn->setWidthPercent(s::gui::kUnset, false);
+    leftColumn->setWidthPercent(s::gui::kUnset, s::gui::Relayout::kSelfOnly);
     leftColumn->setMinimumWidth(125);
     leftColumn->alignCenter();
-    rightColumn->setHeightPercent(100, false);
+    rightColumn->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
     window->setSize(450, 300);
     // Inner 434 - 16 = 418: sumMin 125 + 10 + 80, the right column wants 418.
     EXPECT_EQ(125, leftColumn->width());
@@ -588,7 +591,7 @@ TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
     EXPECT_EQ(418 - 135, rightColumn->width());
 
     mainArea->setVertical();
-    leftColumn->setWidthPercent(100, false);
+    leftColumn->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
     leftColumn->setMinimumWidth(s::gui::kUnset);
     window->setSize(250, 250);
     EXPECT_EQ(218, leftColumn->width());

@@ -278,7 +278,7 @@ TEST_F(MainDialog, FirstStartIsCompactWithSharpenReadyAndBothStrengthsAt80)
     EXPECT_TRUE(m_dialog->testAccess().isCompactView());
     EXPECT_EQ(250, window().width());
     EXPECT_EQ(250, window().height());
-    EXPECT_EQ(s::gui::kLayoutColumn, m_dialog->testAccess().mainArea()->layoutType());
+    EXPECT_EQ(s::gui::LayoutType::kColumn, m_dialog->testAccess().mainArea()->layoutType());
     EXPECT_EQ(0, m_dialog->testAccess().optionsPanel()->fixedWidth());
     EXPECT_EQ(u"Advanced Options >>", m_dialog->testAccess().viewToggleButton()->text());
 
@@ -417,7 +417,7 @@ TEST_F(MainDialog, EachViewKeepsItsOwnSize)
     EXPECT_FALSE(m_dialog->testAccess().isCompactView());
     EXPECT_EQ(450, window().width());
     EXPECT_EQ(300, window().height());
-    EXPECT_EQ(s::gui::kLayoutRow, m_dialog->testAccess().mainArea()->layoutType());
+    EXPECT_EQ(s::gui::LayoutType::kRow, m_dialog->testAccess().mainArea()->layoutType());
     EXPECT_EQ(125, m_dialog->testAccess().leftColumn()->minimumWidth());
     EXPECT_EQ(100, m_dialog->testAccess().optionsPanel()->widthPercent());
     EXPECT_EQ(u"<< Minimize", m_dialog->testAccess().viewToggleButton()->text());

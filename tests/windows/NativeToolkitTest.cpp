@@ -35,6 +35,7 @@
 
 namespace {
 
+using s::gui::Align;
 using s::gui::IComponent;
 using s::gui::win::Box;
 using s::gui::win::Button;
@@ -146,7 +147,7 @@ protected:
 
     void build()
     {
-        m_column = Box::makeBox(100, 100, 0, 0, 0, 4, 6, 6, s::gui::kLayoutColumn);
+        m_column = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 4, 6, 6, s::gui::LayoutType::kColumn);
         m_label = Label::take();
         m_label->setClickable(true);
         m_label->setText(u"Strength:");
@@ -162,7 +163,7 @@ protected:
         m_field = NumberField::take();
         m_button = Button::take();
         m_button->setText(u"Advanced Options >>");
-        m_dropBox = Box::makeBox(100, 100, 0, 0, 0, 0, 0, 0, s::gui::kLayoutColumn);
+        m_dropBox = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
         for (IComponent* child : std::vector<IComponent*>{m_label, m_checkBox, m_combo, m_slider, m_field, m_button,
                                                           m_dropBox})
             m_column->addChild(child);
@@ -593,9 +594,9 @@ TEST_F(NativeToolkitTest, StatusBarKeepsItsGripAboveItsSections)
 {
     onWindowThread([&] {
         auto* bar = s::gui::win::StatusBar::take();
-        bar->setFixedHeight(23, false);
-        bar->setWidthPercent(100, false);
-        Box* section = Box::makeBox(100, 100, 0, 0, 0, 0, 2, 0, s::gui::kLayoutRow);
+        bar->setFixedHeight(23, s::gui::Relayout::kSelfOnly);
+        bar->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+        Box* section = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 0, 2, 0, s::gui::LayoutType::kRow);
         bar->addChild(section);
         m_window->addChild(bar);
 

@@ -13,6 +13,7 @@
 
 namespace s::image::gui::dialogs::pellory {
 
+using s::gui::Align;
 using s::gui::win::Box;
 using s::gui::win::GroupBox;
 using s::gui::win::Label;
@@ -51,7 +52,7 @@ Box* StrengthControls::buildPage(s::lang::Localizer* localizer)
     m_field->setFixedWidth(kFieldWidth);
     m_field->setText(u"75");  // load() puts the stored value in
 
-    Box* row = Box::makeBox(100, -1, 0, 1, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Box* row = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     Label* percent = Label::take();
     percent->setText(u" % ");
     row->addChild(m_field);
@@ -59,11 +60,11 @@ Box* StrengthControls::buildPage(s::lang::Localizer* localizer)
     row->addChild(m_slider);
 
     m_group = GroupBox::take();
-    m_group->setWidthPercent(100, false);
+    m_group->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
     retitle(localizer);
     m_group->addChild(row);
 
-    Box* page = Box::makeBox(100, -1, 0, 0, 0, 0, kPageMargin, kPageMargin, s::gui::kLayoutColumn);
+    Box* page = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, kPageMargin, kPageMargin, s::gui::LayoutType::kColumn);
     page->addChild(m_group);
     return page;
 }

@@ -32,9 +32,6 @@ using s::gui::win::Window;
 
 namespace {
 
-constexpr int32_t kStart = 0;
-constexpr int32_t kMiddle = 1;
-constexpr int32_t kEnd = 2;
 constexpr int32_t kBannerShownWidth = 350;  // half the picture's 700 x 230
 constexpr int32_t kBannerShownHeight = 115;
 constexpr int32_t kIconSize = 64;
@@ -152,7 +149,7 @@ void About3::build()
             m_linkColour = s::gui::drawer::colour::toControlColour(counter->firstColour());
     }
 
-    Box* content = Box::makeBox(100, 100, kStart, kStart, 0, 6, 10, 6, s::gui::kLayoutColumn);
+    Box* content = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 6, 10, 6, s::gui::LayoutType::kColumn);
     content->setBackgroundColour(m_background);
     content->addChild(buildCloseStrip());
     content->addChild(buildBanner());
@@ -173,7 +170,7 @@ void About3::build()
 
 Box* About3::buildCloseStrip()
 {
-    Box* strip = Box::makeBox(100, -1, kEnd, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Box* strip = Box::makeBox(100, -1, Align::kEnd, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     m_smallCloseButton = Button::take();
     m_smallCloseButton->setText(kSmallCloseCaption);
     m_smallCloseButton->setFixedWidth(kSmallCloseWidth);
@@ -184,7 +181,7 @@ Box* About3::buildCloseStrip()
 
 Box* About3::buildBanner()
 {
-    Box* row = Box::makeBox(100, -1, kMiddle, kStart, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Box* row = Box::makeBox(100, -1, Align::kMiddle, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     auto* banner = s::gui::win::Picture::take();
     s::gui::IProductInfo* product = m_appWindow->product();
     banner->setImage(product ? product->picture() : nullptr, kBannerShownWidth, kBannerShownHeight);
@@ -194,13 +191,13 @@ Box* About3::buildBanner()
 
 Box* About3::buildFacts()
 {
-    Box* row = Box::makeBox(100, -1, kStart, kStart, 12, 0, 0, 0, s::gui::kLayoutRow);
+    Box* row = Box::makeBox(100, -1, Align::kStart, Align::kStart, 12, 0, 0, 0, s::gui::LayoutType::kRow);
     auto* icon = s::gui::win::Picture::take();
     s::gui::IProductInfo* product = m_appWindow->product();
     icon->setIcon(product ? product->icon(kIconSize) : nullptr, kIconSize);
     row->addChild(icon);
 
-    Box* texts = Box::makeBox(-1, -1, kStart, kStart, 0, 2, 0, 0, s::gui::kLayoutColumn);
+    Box* texts = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 2, 0, 0, s::gui::LayoutType::kColumn);
     Label* name = makeLabel(productText(0));
     name->setFontStyle(kNamePoints, true, false);
     Label* heading = makeLabel(text(kTextTitle));
@@ -209,9 +206,9 @@ Box* About3::buildFacts()
     texts->addChild(heading);
 
     // Labels in one column, values in the next, so the values line up.
-    Box* table = Box::makeBox(-1, -1, kStart, kStart, 8, 0, 0, 0, s::gui::kLayoutRow);
-    Box* labels = Box::makeBox(-1, -1, kStart, kStart, 0, 1, 0, 0, s::gui::kLayoutColumn);
-    Box* values = Box::makeBox(-1, -1, kStart, kStart, 0, 1, 0, 0, s::gui::kLayoutColumn);
+    Box* table = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 8, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* labels = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 1, 0, 0, s::gui::LayoutType::kColumn);
+    Box* values = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 1, 0, 0, s::gui::LayoutType::kColumn);
     labels->addChild(makeLabel(text(kTextVersionLabel)));
     values->addChild(makeLabel(productText(kTextVersionOffset)));
     labels->addChild(makeLabel(text(kTextUpdatedLabel)));
@@ -231,7 +228,7 @@ Box* About3::buildFacts()
 
 Box* About3::buildButtonRow()
 {
-    Box* row = Box::makeBox(100, -1, kEnd, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Box* row = Box::makeBox(100, -1, Align::kEnd, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     m_closeButton = Button::take();
     m_closeButton->setTextId(kTextClose, m_localizer);
     m_closeButton->setFixedWidth(kCloseWidth);

@@ -14,18 +14,18 @@ int32_t LayoutMath::share(int32_t delta, float ratio)
     return static_cast<int32_t>(static_cast<float>(delta) * ratio);
 }
 
-int32_t LayoutMath::alignStart(int32_t extra, int32_t align)
+int32_t LayoutMath::alignStart(int32_t extra, Align align)
 {
     if (extra <= 0)
         return 0;
-    if (align == kAlignCenter)
+    if (align == Align::kMiddle)
         return extra / 2;
-    if (align == kAlignRight)
+    if (align == Align::kEnd)
         return extra;
     return 0;
 }
 
-int32_t LayoutMath::alignWithin(int32_t room, int32_t size, int32_t align)
+int32_t LayoutMath::alignWithin(int32_t room, int32_t size, Align align)
 {
     return size < room ? alignStart(room - size, align) : 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/LayoutTypes.h"
+
 namespace s::gui::layout {
 
 // Small pieces of arithmetic that the arrangements share.
@@ -13,9 +15,9 @@ public:
     static int32_t share(int32_t delta, float ratio);
     // Where the content starts along an axis: nothing, half or all of the
     // free room, by alignment (left/top, centre/middle, right/bottom).
-    static int32_t alignStart(int32_t extra, int32_t align);
+    static int32_t alignStart(int32_t extra, Align align);
     // Where a child of `size` sits across a line of `room`.
-    static int32_t alignWithin(int32_t room, int32_t size, int32_t align);
+    static int32_t alignWithin(int32_t room, int32_t size, Align align);
 };
 
 // A length summed along a line with spacing between neighbours. A member

@@ -12,11 +12,14 @@ namespace s::gui::win {
 
 namespace {
 
-int32_t alignmentOf(int32_t value, int32_t start, int32_t middle, int32_t end)
+// An alignment cast from a number out of range still lands on an edge, as
+// the numbers did before they had names.
+Align alignmentOf(Align align)
 {
-    if (value <= 0)
-        return start;
-    return value == 1 ? middle : end;
+    const auto value = static_cast<int32_t>(align);
+    if (value <= static_cast<int32_t>(Align::kStart))
+        return Align::kStart;
+    return align == Align::kMiddle ? Align::kMiddle : Align::kEnd;
 }
 
 }  // namespace
@@ -24,9 +27,9 @@ int32_t alignmentOf(int32_t value, int32_t start, int32_t middle, int32_t end)
 void Box::reset()
 {
     resetContainer();
-    m_layoutType = kLayoutColumn;
-    m_hAlign = kAlignLeft;
-    m_vAlign = kAlignTop;
+    m_layoutType = LayoutType::kColumn;
+    m_hAlign = Align::kStart;
+    m_vAlign = Align::kStart;
     m_hSpacing = m_vSpacing = 0;
     m_minimumWidth = kUnset;
     m_collapsedWidth = m_collapsedHeight = false;
@@ -38,18 +41,18 @@ void Box::reset()
     m_droppedAddress.clear();
 }
 
-Box* Box::makeBox(int32_t widthPercent, int32_t heightPercent, int32_t hAlign, int32_t vAlign, int32_t hSpacing,
-                  int32_t vSpacing, int32_t marginLeftRight, int32_t marginTopBottom, int32_t layoutType)
+Box* Box::makeBox(int32_t widthPercent, int32_t heightPercent, Align hAlign, Align vAlign, int32_t hSpacing,
+                  int32_t vSpacing, int32_t marginLeftRight, int32_t marginTopBottom, LayoutType layoutType)
 {
-    const bool relayoutParent = true;
+    const Relayout relayoutParent = Relayout::kParentToo;
     Box* box = take();
     box->m_layoutType = layoutType;
     if (widthPercent >= 0)
         box->setWidthPercent(widthPercent, relayoutParent);
     if (heightPercent >= 0)
         box->setHeightPercent(heightPercent, relayoutParent);
-    box->m_hAlign = alignmentOf(hAlign, kAlignLeft, kAlignCenter, kAlignRight);
-    box->m_vAlign = alignmentOf(vAlign, kAlignTop, kAlignMiddle, kAlignBottom);
+    box->m_hAlign = alignmentOf(hAlign);
+    box->m_vAlign = alignmentOf(vAlign);
     if (hSpacing > 0)
         box->setHSpacing(hSpacing);
     if (vSpacing > 0)
@@ -125,13 +128,13 @@ Box::ContentSizes Box::arrange()
     using namespace s::gui::layout;
     const ArrangeSettings settings{m_hAlign, m_vAlign, m_hSpacing, m_vSpacing};
     switch (m_layoutType) {
-    case kLayoutRow:
+    case LayoutType::kRow:
         return Row::arrange(*this, settings);
-    case kLayoutColumn:
+    case LayoutType::kColumn:
         return Vertical::arrange(*this, settings);
-    case kLayoutFlow:
+    case LayoutType::kFlow:
         return FlowH::arrange(*this, settings);
-    case kLayoutPile:
+    case LayoutType::kPile:
         return Pile::arrange(*this, settings);
     default:
         return ContentSizes();  // an unknown type arranges nothing

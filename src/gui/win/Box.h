@@ -34,11 +34,11 @@ public:
 
     // A box from the pool set up in one call, as windows build them: the
     // percentages that are 0 or more (relaying the parent out), alignment
-    // (0 or less: left/top, 1: centre/middle, else right/bottom), and the
+    // (a value outside Align counts as its nearer end), and the
     // spacings and margin pairs that are above 0.
-    static Box* makeBox(int32_t widthPercent, int32_t heightPercent, int32_t hAlign, int32_t vAlign,
+    static Box* makeBox(int32_t widthPercent, int32_t heightPercent, Align hAlign, Align vAlign,
                         int32_t hSpacing, int32_t vSpacing, int32_t marginLeftRight, int32_t marginTopBottom,
-                        int32_t layoutType);
+                        LayoutType layoutType);
 
     int32_t minWidth() const override;
     int32_t minHeight() const override;
@@ -52,17 +52,17 @@ public:
     void setMarginsLeftRight(int32_t n);
     void setMarginsTopBottom(int32_t n);
     void setMargins(int32_t n);
-    void alignTop() { m_vAlign = kAlignTop; }
-    void alignMiddle() { m_vAlign = kAlignMiddle; }
-    void alignBottom() { m_vAlign = kAlignBottom; }
-    void alignLeft() { m_hAlign = kAlignLeft; }
-    void alignCenter() { m_hAlign = kAlignCenter; }
-    void alignRight() { m_hAlign = kAlignRight; }
-    int32_t layoutType() const override { return m_layoutType; }
-    void setHorizontal() { m_layoutType = kLayoutRow; }
-    void setVertical() { m_layoutType = kLayoutColumn; }
-    void setFlow() { m_layoutType = kLayoutFlow; }
-    void setPile() { m_layoutType = kLayoutPile; }
+    void alignTop() { m_vAlign = Align::kStart; }
+    void alignMiddle() { m_vAlign = Align::kMiddle; }
+    void alignBottom() { m_vAlign = Align::kEnd; }
+    void alignLeft() { m_hAlign = Align::kStart; }
+    void alignCenter() { m_hAlign = Align::kMiddle; }
+    void alignRight() { m_hAlign = Align::kEnd; }
+    LayoutType layoutType() const override { return m_layoutType; }
+    void setHorizontal() { m_layoutType = LayoutType::kRow; }
+    void setVertical() { m_layoutType = LayoutType::kColumn; }
+    void setFlow() { m_layoutType = LayoutType::kFlow; }
+    void setPile() { m_layoutType = LayoutType::kPile; }
     void setMinimumWidth(int32_t n) { m_minimumWidth = n; }
     void setCollapsedWidth(bool flag) { m_collapsedWidth = flag; }
     void setCollapsedHeight(bool flag) { m_collapsedHeight = flag; }
@@ -74,8 +74,8 @@ public:
     BorderStyle borderStyle() const { return m_borderStyle; }
     uint32_t borderColour() const { return m_borderColour; }
 
-    int32_t hAlign() const { return m_hAlign; }
-    int32_t vAlign() const { return m_vAlign; }
+    Align hAlign() const { return m_hAlign; }
+    Align vAlign() const { return m_vAlign; }
     int32_t hSpacing() const { return m_hSpacing; }
     int32_t vSpacing() const { return m_vSpacing; }
     int32_t minimumWidth() const { return m_minimumWidth; }
@@ -101,12 +101,12 @@ public:
 protected:
     NativeKind nativeKind() const override { return NativeKind::kBox; }
     ContentSizes arrange() override;
-    int32_t parentRelayouts() const override { return m_layoutType == kLayoutFlow ? 2 : 1; }
+    int32_t parentRelayouts() const override { return m_layoutType == LayoutType::kFlow ? 2 : 1; }
 
 private:
-    int32_t m_layoutType = kLayoutColumn;
-    int32_t m_hAlign = kAlignLeft;
-    int32_t m_vAlign = kAlignTop;
+    LayoutType m_layoutType = LayoutType::kColumn;
+    Align m_hAlign = Align::kStart;
+    Align m_vAlign = Align::kStart;
     int32_t m_hSpacing = 0;
     int32_t m_vSpacing = 0;
     int32_t m_minimumWidth = kUnset;

@@ -255,46 +255,46 @@ void Container<Interface>::fillParent()
 }
 
 template <class Interface>
-void Container<Interface>::setWidthPercent(int32_t percent, bool relayoutParentToo)
+void Container<Interface>::setWidthPercent(int32_t percent, Relayout relayout)
 {
     this->m_widthPercent = percent;
     this->m_fixedWidth = kUnset;
     if (this->m_native)
         this->doLayout();
-    if (relayoutParentToo)
+    if (relayout == Relayout::kParentToo)
         relayoutParent();
 }
 
 template <class Interface>
-void Container<Interface>::setHeightPercent(int32_t percent, bool relayoutParentToo)
+void Container<Interface>::setHeightPercent(int32_t percent, Relayout relayout)
 {
     this->m_heightPercent = percent;
     this->m_fixedHeight = kUnset;
     if (this->m_native)
         this->doLayout();
-    if (relayoutParentToo)
+    if (relayout == Relayout::kParentToo)
         relayoutParent();
 }
 
 template <class Interface>
-void Container<Interface>::setFixedWidth(int32_t width, bool relayoutParentToo)
+void Container<Interface>::setFixedWidth(int32_t width, Relayout relayout)
 {
     this->m_fixedWidth = width;
     this->m_widthPercent = kUnset;
     if (this->m_native)
         this->doLayout();
-    if (relayoutParentToo)
+    if (relayout == Relayout::kParentToo)
         relayoutParent();
 }
 
 template <class Interface>
-void Container<Interface>::setFixedHeight(int32_t height, bool relayoutParentToo)
+void Container<Interface>::setFixedHeight(int32_t height, Relayout relayout)
 {
     this->m_fixedHeight = height;
     this->m_heightPercent = kUnset;
     if (this->m_native)
         this->doLayout();
-    if (relayoutParentToo)
+    if (relayout == Relayout::kParentToo)
         relayoutParent();
 }
 

@@ -55,10 +55,10 @@ public:
     // Percentages and fixed sizes: recorded, then (once attached) a pass
     // here and, when asked, in the parent.
     void fillParent();
-    void setWidthPercent(int32_t percent, bool relayoutParent);
-    void setHeightPercent(int32_t percent, bool relayoutParent);
-    void setFixedWidth(int32_t width, bool relayoutParent);
-    void setFixedHeight(int32_t height, bool relayoutParent);
+    void setWidthPercent(int32_t percent, Relayout relayout);
+    void setHeightPercent(int32_t percent, Relayout relayout);
+    void setFixedWidth(int32_t width, Relayout relayout);
+    void setFixedHeight(int32_t height, Relayout relayout);
 
     // Listener lists by event type (EventTypes.h, the box's types).
     void addListener(int32_t type, events::IEventListener* listener) { m_events.add(type, listener); }

@@ -14,7 +14,7 @@ void Spacer::reset()
     m_orientation = kOrientationHorizontal;
 }
 
-bool Spacer::flatAcross(int32_t layoutType, int32_t orientation) const
+bool Spacer::flatAcross(LayoutType layoutType, int32_t orientation) const
 {
     // Only a box's row or column knows the axis; under a group box, window
     // or any other arrangement the spacer measures as it is.
@@ -24,22 +24,22 @@ bool Spacer::flatAcross(int32_t layoutType, int32_t orientation) const
 
 int32_t Spacer::minWidth() const
 {
-    return flatAcross(kLayoutRow, kOrientationVertical) ? 0 : Component<ISpacer>::minWidth();
+    return flatAcross(LayoutType::kRow, kOrientationVertical) ? 0 : Component<ISpacer>::minWidth();
 }
 
 int32_t Spacer::preferredWidth() const
 {
-    return flatAcross(kLayoutRow, kOrientationVertical) ? 0 : Component<ISpacer>::preferredWidth();
+    return flatAcross(LayoutType::kRow, kOrientationVertical) ? 0 : Component<ISpacer>::preferredWidth();
 }
 
 int32_t Spacer::minHeight() const
 {
-    return flatAcross(kLayoutColumn, kOrientationHorizontal) ? 0 : Component<ISpacer>::minHeight();
+    return flatAcross(LayoutType::kColumn, kOrientationHorizontal) ? 0 : Component<ISpacer>::minHeight();
 }
 
 int32_t Spacer::preferredHeight() const
 {
-    return flatAcross(kLayoutColumn, kOrientationHorizontal) ? 0 : Component<ISpacer>::preferredHeight();
+    return flatAcross(LayoutType::kColumn, kOrientationHorizontal) ? 0 : Component<ISpacer>::preferredHeight();
 }
 
 void Spacer::setHorizontalOrientation()

@@ -38,7 +38,7 @@ protected:
     NativeKind nativeKind() const override { return NativeKind::kSpacer; }
 
 private:
-    bool flatAcross(int32_t layoutType, int32_t orientation) const;
+    bool flatAcross(LayoutType layoutType, int32_t orientation) const;
     void exchangeAxes();
 
     int32_t m_orientation = kOrientationHorizontal;

@@ -46,11 +46,6 @@ constexpr uint32_t kPanelBackground = 0xFFFFFF;
 constexpr int32_t kMenuLineHeight = 7;
 constexpr int32_t kStatusGap = 3;
 
-// Alignment arguments of Box::makeBox.
-constexpr int32_t kStart = 0;
-constexpr int32_t kMiddle = 1;
-constexpr int32_t kEnd = 2;
-
 Spacer* makeVerticalSpacer(int32_t height)
 {
     Spacer* spacer = Spacer::take();
@@ -83,8 +78,8 @@ void Dialog::buildWindow()
     // Each part is built whole before it joins the window, which attaches
     // and lays it out in one go.
     m_window->addChild(buildMenuStrip());
-    Box* menuLine = Box::makeBox(100, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
-    menuLine->setFixedHeight(kMenuLineHeight, false);
+    Box* menuLine = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
+    menuLine->setFixedHeight(kMenuLineHeight, s::gui::Relayout::kSelfOnly);
     menuLine->setBorder(Box::BorderStyle::kUnderWindowMenu);
     m_window->addChild(menuLine);
     m_window->addChild(buildMainArea());
@@ -106,7 +101,7 @@ void Dialog::buildWindow()
 
 Box* Dialog::buildMainArea()
 {
-    m_mainArea = Box::makeBox(100, 100, kStart, kStart, 10, 7, 8, 0, s::gui::kLayoutColumn);
+    m_mainArea = Box::makeBox(100, 100, Align::kStart, Align::kStart, 10, 7, 8, 0, s::gui::LayoutType::kColumn);
     m_mainArea->addChild(buildLeftColumn());
     m_mainArea->addChild(buildRightColumn());
     return m_mainArea;
@@ -114,8 +109,8 @@ Box* Dialog::buildMainArea()
 
 Box* Dialog::buildLeftColumn()
 {
-    m_leftColumn = Box::makeBox(100, 100, kEnd, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
-    Box* keepOnTopColumn = Box::makeBox(-1, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    m_leftColumn = Box::makeBox(100, 100, Align::kEnd, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
+    Box* keepOnTopColumn = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
     m_spacerAboveKeepOnTop = makeVerticalSpacer(0);
     m_spacerBelowKeepOnTop = makeVerticalSpacer(0);
     m_keepOnTopBox = CheckBox::take();
@@ -132,12 +127,12 @@ Box* Dialog::buildLeftColumn()
 GroupBox* Dialog::buildDropBox()
 {
     m_dropBox = GroupBox::take();
-    m_dropBox->setWidthPercent(100, false);
-    m_dropBox->setHeightPercent(100, false);
+    m_dropBox->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+    m_dropBox->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
     m_dropBox->setTitle(text(kTextDropBox));
     m_dropBox->setFrameColour(kFrameColour);
-    m_dropBoxContent = Box::makeBox(100, 100, kMiddle, kMiddle, 0, 0, 10, 0, s::gui::kLayoutColumn);
-    m_dropBoxTopGap = Box::makeBox(100, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutColumn);
+    m_dropBoxContent = Box::makeBox(100, 100, Align::kMiddle, Align::kMiddle, 0, 0, 10, 0, s::gui::LayoutType::kColumn);
+    m_dropBoxTopGap = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
     m_dropBoxTopGap->addChild(Label::take());
     m_dropHint = makeDropBoxLabel(kTextDropHint);
     m_dropFormats = makeDropBoxLabel(kTextDropFormats);
@@ -160,11 +155,11 @@ Label* Dialog::makeDropBoxLabel(int32_t textId)
 
 Box* Dialog::buildRightColumn()
 {
-    m_rightColumn = Box::makeBox(100, -1, kStart, kMiddle, 0, 4, 0, 0, s::gui::kLayoutColumn);
+    m_rightColumn = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 4, 0, 0, s::gui::LayoutType::kColumn);
 
     // The row is as wide as the column so that the combo box, at 100
     // percent, takes what the label leaves.
-    Box* modeRow = Box::makeBox(100, -1, kStart, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Box* modeRow = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     Label* convertTo = Label::take();
     convertTo->setTextId(kTextConvertTo, m_localizer);
     m_modeCombo = buildModeItems();
@@ -175,7 +170,7 @@ Box* Dialog::buildRightColumn()
     m_optionsPanel->setBackgroundColour(kPanelBackground);
     m_optionsPanel->setBorder(Box::BorderStyle::kPlain, kFrameColour);
 
-    Box* buttonRow = Box::makeBox(100, -1, kStart, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    Box* buttonRow = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     m_viewToggleButton = Button::take();
     m_viewToggleButton->setWidthPercent(100);
     m_viewToggleButton->setTextId(kTextAdvancedOptions, m_localizer);
@@ -193,29 +188,29 @@ StatusBar* Dialog::buildStatusBar()
     // row: the status texts take the room, the maker's name or the progress
     // bar sits at the end.
     m_statusBar = StatusBar::take();
-    m_statusBar->setWidthPercent(100, false);
-    Box* sections = Box::makeBox(100, 100, kStart, kMiddle, 0, 0, 0, 0, s::gui::kLayoutRow);
+    m_statusBar->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+    Box* sections = Box::makeBox(100, 100, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
     // The size grip sits in the bar's bottom-right corner, above the sections.
     sections->setMarginRight(kSizeGripRoom);
 
-    Box* statusSection = Box::makeBox(100, 100, kStart, kMiddle, 0, 0, 2, 0, s::gui::kLayoutRow);
+    Box* statusSection = Box::makeBox(100, 100, Align::kStart, Align::kMiddle, 0, 0, 2, 0, s::gui::LayoutType::kRow);
     m_statusLabel = Label::take();
     m_statusLabel->setTextId(kTextReady, m_localizer);
     m_statusLabel2 = Label::take();
     statusSection->addChild(m_statusLabel);
     statusSection->addChild(m_statusLabel2);
 
-    m_makerSection = Box::makeBox(-1, 100, kStart, kMiddle, 0, 0, 3, 0, s::gui::kLayoutRow);
+    m_makerSection = Box::makeBox(-1, 100, Align::kStart, Align::kMiddle, 0, 0, 3, 0, s::gui::LayoutType::kRow);
     m_makerLabel = Label::take();
     m_makerLabel->setText(kMakerName);
     m_makerLabel->setClickable(true);
     m_makerLabel->setColours(kMakerTextColour, kDefaultColour, kDefaultColour);
     m_makerSection->addChild(m_makerLabel);
 
-    m_progressRow = Box::makeBox(-1, 100, kStart, kMiddle, 0, 0, 2, 0, s::gui::kLayoutRow);
+    m_progressRow = Box::makeBox(-1, 100, Align::kStart, Align::kMiddle, 0, 0, 2, 0, s::gui::LayoutType::kRow);
     m_progressBar = ProgressBar::take();
     m_progressRow->addChild(m_progressBar);
-    m_progressRow->setFixedWidth(0, false);  // collapsed while no run is under way
+    m_progressRow->setFixedWidth(0, s::gui::Relayout::kSelfOnly);  // collapsed while no run is under way
 
     sections->addChild(statusSection);
     sections->addChild(m_makerSection);
@@ -264,7 +259,7 @@ ComboBox* Dialog::buildModeItems()
 
 Box* Dialog::buildOptionsPanel()
 {
-    return Box::makeBox(100, -1, kStart, kStart, 0, 0, 0, 0, s::gui::kLayoutPile);
+    return Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kPile);
 }
 
 }  // namespace s::gui::dialogs::dragndrop

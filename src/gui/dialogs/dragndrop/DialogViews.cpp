@@ -73,33 +73,33 @@ void Dialog::applyView(bool compact)
 {
     if (compact) {
         m_mainArea->setVertical();
-        m_leftColumn->setWidthPercent(100, false);
+        m_leftColumn->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
         m_leftColumn->setMinimumWidth(kUnset);
         m_leftColumn->alignRight();
         m_spacerAboveKeepOnTop->setFixedHeight(0);
         m_spacerBelowKeepOnTop->setFixedHeight(0);
         m_dropBoxContent->alignCenter();
-        m_dropBoxTopGap->setFixedHeight(kUnset, false);
-        m_dropBoxTopGap->setFixedWidth(kUnset, false);
-        m_dropBoxTopGap->setWidthPercent(100, false);
-        m_optionsPanel->setFixedWidth(0, false);
-        m_optionsPanel->setFixedHeight(0, false);
-        m_rightColumn->setHeightPercent(kUnset, false);
+        m_dropBoxTopGap->setFixedHeight(kUnset, s::gui::Relayout::kSelfOnly);
+        m_dropBoxTopGap->setFixedWidth(kUnset, s::gui::Relayout::kSelfOnly);
+        m_dropBoxTopGap->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+        m_optionsPanel->setFixedWidth(0, s::gui::Relayout::kSelfOnly);
+        m_optionsPanel->setFixedHeight(0, s::gui::Relayout::kSelfOnly);
+        m_rightColumn->setHeightPercent(kUnset, s::gui::Relayout::kSelfOnly);
         m_viewToggleButton->setTextId(kTextAdvancedOptions, m_localizer);
         return;
     }
     m_mainArea->setHorizontal();
-    m_leftColumn->setWidthPercent(kUnset, false);
+    m_leftColumn->setWidthPercent(kUnset, s::gui::Relayout::kSelfOnly);
     m_leftColumn->setMinimumWidth(kAdvancedLeftMinimum);
     m_leftColumn->alignCenter();
     m_spacerAboveKeepOnTop->setFixedHeight(kAdvancedGapAboveKeepOnTop);
     m_spacerBelowKeepOnTop->setFixedHeight(kAdvancedGapBelowKeepOnTop);
     m_dropBoxContent->alignLeft();
-    m_dropBoxTopGap->setFixedWidth(0, false);
-    m_dropBoxTopGap->setFixedHeight(0, false);
-    m_optionsPanel->setWidthPercent(100, false);
-    m_optionsPanel->setHeightPercent(100, false);
-    m_rightColumn->setHeightPercent(100, false);
+    m_dropBoxTopGap->setFixedWidth(0, s::gui::Relayout::kSelfOnly);
+    m_dropBoxTopGap->setFixedHeight(0, s::gui::Relayout::kSelfOnly);
+    m_optionsPanel->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+    m_optionsPanel->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
+    m_rightColumn->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
     m_viewToggleButton->setTextId(kTextMinimize, m_localizer);
 }
 
