@@ -67,7 +67,7 @@ Line layOutLine(LayoutType layoutType, int32_t inner, int32_t spacing, Align ali
                 int32_t collapsedIndex = -1)
 {
     Pooled<Window> window(makeWindow(inner, inner));
-    Box* box = Box::makeBox(100, 100, align, align, spacing, spacing, 0, 0, layoutType);
+    Box* box = Box::makeBox({.layoutType = layoutType, .widthPercent = 100, .heightPercent = 100, .hAlign = align, .vAlign = align, .hSpacing = spacing, .vSpacing = spacing});
     std::vector<EdgeControl*> children;
     for (const auto& limits : minPref) {
         EdgeControl* child = layoutType == LayoutType::kRow ? EdgeControl::make(limits[0], 10, limits[1], 10)
@@ -146,7 +146,7 @@ TEST(LayoutEdgeLine, FullWidthControlTakesWhatTheOthersLeave)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inner);
         Pooled<Window> window(makeWindow(c.inner, 50));
-        Box* row = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, LayoutType::kRow);
+        Box* row = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100});
         EdgeControl* label = EdgeControl::make(50, 10, 50, 10);
         EdgeControl* combo = EdgeControl::make(10, 10, 10, 10);
         combo->setWidthPercent(100);
@@ -190,7 +190,7 @@ TEST(LayoutEdgeSpacer, MeasuresAlongItsOwnAxisOnly)
         switch (c.parent) {
         case kRow:
         case kColumn: {
-            Box* box = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, c.parent == kRow ? LayoutType::kRow : LayoutType::kColumn);
+            Box* box = Box::makeBox({.layoutType = c.parent == kRow ? LayoutType::kRow : LayoutType::kColumn});
             box->addChild(spacer);
             window->addChild(box);
             break;
@@ -225,7 +225,7 @@ TEST(LayoutEdgeSpacer, ColumnCountsTheSpacerAndTheSpacingAroundIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contentMinHeight);
         Pooled<Window> window(makeWindow(100, 100));
-        Box* column = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, c.spacing, 0, 0, LayoutType::kColumn);
+        Box* column = Box::makeBox({.layoutType = LayoutType::kColumn, .vSpacing = c.spacing});
         column->addChild(EdgeControl::make(10, 10, 10, 10));
         Spacer* spacer = Spacer::take();
         spacer->setVerticalOrientation();
@@ -281,7 +281,7 @@ TEST(LayoutEdgePile, OnlyTheShownPageMeasuresAndTakesRoom)
         int32_t minW, minH;
     } cases[] = {{0, 80, 30}, {1, 120, 50}, {0, 80, 30}};
     Pooled<Window> window(makeWindow(300, 300));
-    Box* pile = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, LayoutType::kPile);
+    Box* pile = Box::makeBox({.layoutType = LayoutType::kPile});
     Box* pages[2] = {Box::take(), Box::take()};
     pages[0]->addChild(EdgeControl::make(80, 30, 80, 30));
     pages[1]->addChild(EdgeControl::make(120, 50, 120, 50));
@@ -316,9 +316,9 @@ TEST(LayoutEdgeMainArea, ColumnInTheCompactViewRowInTheAdvanced)
         {true, 600, 261, 125, 135, 449},
     };
     Pooled<Window> window(makeWindow(234, 211));
-    Box* mainArea = Box::makeBox(100, 100, Align::kStart, Align::kStart, 10, 7, 8, 0, LayoutType::kColumn);
-    Box* leftColumn = Box::makeBox(100, 100, Align::kEnd, Align::kStart, 0, 0, 0, 0, LayoutType::kColumn);
-    Box* rightColumn = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 4, 0, 0, LayoutType::kColumn);
+    Box* mainArea = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hSpacing = 10, .vSpacing = 7, .marginLeftRight = 8});
+    Box* leftColumn = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hAlign = Align::kEnd});
+    Box* rightColumn = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .vAlign = Align::kMiddle, .vSpacing = 4});
     leftColumn->addChild(EdgeControl::make(60, 20, 100, 20));
     rightColumn->addChild(EdgeControl::make(80, 24, 120, 24));
     mainArea->addChild(leftColumn);

@@ -518,7 +518,7 @@ TEST(LayoutBox, MakeBoxAppliesOnlyGivenValues)
         {static_cast<Align>(5), Align::kEnd, Align::kEnd, Align::kEnd},
     };
     for (const Case& c : cases) {
-        Pooled<Box> box(Box::makeBox(100, -1, c.hAlign, c.vAlign, 10, 0, 8, 0, LayoutType::kRow));
+        Pooled<Box> box(Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .hAlign = c.hAlign, .vAlign = c.vAlign, .hSpacing = 10, .marginLeftRight = 8}));
         EXPECT_EQ(c.expectedH, box->hAlign());
         EXPECT_EQ(c.expectedV, box->vAlign());
         EXPECT_EQ(100, box->widthPercent());
@@ -534,7 +534,7 @@ TEST(LayoutGroupBox, TitleSetsInsetsAndOnlyGrows)
 {
     Pooled<Window> window(makeWindow(316, 239));
     GroupBox* group = GroupBox::take();
-    Box* content = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 0, 0, 0, LayoutType::kColumn);
+    Box* content = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100});
     content->addChild(TestControl::make(30, 10, 30, 10));
     group->addChild(content);
     window->addChild(group);
@@ -564,9 +564,9 @@ TEST(LayoutWindow, MinimumSizeAddsTheFrame)
 TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
 {
     Pooled<Window> window(makeWindow(250, 250));
-    Box* mainArea = Box::makeBox(100, 100, Align::kStart, Align::kStart, 10, 7, 8, 0, LayoutType::kColumn);
-    Box* leftColumn = Box::makeBox(100, 100, Align::kEnd, Align::kStart, 0, 0, 0, 0, LayoutType::kColumn);
-    Box* rightColumn = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 4, 0, 0, LayoutType::kColumn);
+    Box* mainArea = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hSpacing = 10, .vSpacing = 7, .marginLeftRight = 8});
+    Box* leftColumn = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hAlign = Align::kEnd});
+    Box* rightColumn = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .vAlign = Align::kMiddle, .vSpacing = 4});
     leftColumn->addChild(TestControl::make(60, 20, 100, 20));
     rightColumn->addChild(TestControl::make(80, 24, 120, 24));
     mainArea->addChild(leftColumn);

@@ -35,8 +35,8 @@
 
 namespace {
 
-using s::gui::Align;
 using s::gui::IComponent;
+using s::gui::LayoutType;
 using s::gui::win::Box;
 using s::gui::win::Button;
 using s::gui::win::CheckBox;
@@ -147,7 +147,7 @@ protected:
 
     void build()
     {
-        m_column = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 4, 6, 6, s::gui::LayoutType::kColumn);
+        m_column = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .vSpacing = 4, .marginLeftRight = 6, .marginTopBottom = 6});
         m_label = Label::take();
         m_label->setClickable(true);
         m_label->setText(u"Strength:");
@@ -163,7 +163,7 @@ protected:
         m_field = NumberField::take();
         m_button = Button::take();
         m_button->setText(u"Advanced Options >>");
-        m_dropBox = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
+        m_dropBox = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100});
         for (IComponent* child : std::vector<IComponent*>{m_label, m_checkBox, m_combo, m_slider, m_field, m_button,
                                                           m_dropBox})
             m_column->addChild(child);
@@ -596,7 +596,7 @@ TEST_F(NativeToolkitTest, StatusBarKeepsItsGripAboveItsSections)
         auto* bar = s::gui::win::StatusBar::take();
         bar->setFixedHeight(23, s::gui::Relayout::kSelfOnly);
         bar->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
-        Box* section = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 0, 2, 0, s::gui::LayoutType::kRow);
+        Box* section = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .heightPercent = 100, .marginLeftRight = 2});
         bar->addChild(section);
         m_window->addChild(bar);
 

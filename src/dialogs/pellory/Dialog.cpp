@@ -16,7 +16,7 @@
 
 namespace s::image::gui::dialogs::pellory {
 
-using s::gui::Align;
+using s::gui::LayoutType;
 using s::gui::win::Box;
 using s::gui::win::ComboBox;
 
@@ -93,7 +93,7 @@ Box* Dialog::buildOptionsPanel()
 {
     Box* blurPage = m_blur.buildPage(m_localizer);
     Box* sharpenPage = m_sharpen.buildPage(m_localizer);
-    Box* panel = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kPile);
+    Box* panel = Box::makeBox({.layoutType = LayoutType::kPile, .widthPercent = 100});
     panel->addChild(sharpenPage);  // index kItemSharpen
     panel->addChild(blurPage);     // index kItemBlur
     blurPage->setVisible(false, true);

@@ -14,6 +14,7 @@
 namespace s::image::gui::dialogs::pellory {
 
 using s::gui::Align;
+using s::gui::LayoutType;
 using s::gui::win::Box;
 using s::gui::win::GroupBox;
 using s::gui::win::Label;
@@ -52,7 +53,7 @@ Box* StrengthControls::buildPage(s::lang::Localizer* localizer)
     m_field->setFixedWidth(kFieldWidth);
     m_field->setText(u"75");  // load() puts the stored value in
 
-    Box* row = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* row = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .vAlign = Align::kMiddle});
     Label* percent = Label::take();
     percent->setText(u" % ");
     row->addChild(m_field);
@@ -64,7 +65,7 @@ Box* StrengthControls::buildPage(s::lang::Localizer* localizer)
     retitle(localizer);
     m_group->addChild(row);
 
-    Box* page = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, kPageMargin, kPageMargin, s::gui::LayoutType::kColumn);
+    Box* page = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .marginLeftRight = kPageMargin, .marginTopBottom = kPageMargin});
     page->addChild(m_group);
     return page;
 }

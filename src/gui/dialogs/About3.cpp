@@ -149,7 +149,7 @@ void About3::build()
             m_linkColour = s::gui::drawer::colour::toControlColour(counter->firstColour());
     }
 
-    Box* content = Box::makeBox(100, 100, Align::kStart, Align::kStart, 0, 6, 10, 6, s::gui::LayoutType::kColumn);
+    Box* content = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .vSpacing = 6, .marginLeftRight = 10, .marginTopBottom = 6});
     content->setBackgroundColour(m_background);
     content->addChild(buildCloseStrip());
     content->addChild(buildBanner());
@@ -170,7 +170,7 @@ void About3::build()
 
 Box* About3::buildCloseStrip()
 {
-    Box* strip = Box::makeBox(100, -1, Align::kEnd, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* strip = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .hAlign = Align::kEnd, .vAlign = Align::kMiddle});
     m_smallCloseButton = Button::take();
     m_smallCloseButton->setText(kSmallCloseCaption);
     m_smallCloseButton->setFixedWidth(kSmallCloseWidth);
@@ -181,7 +181,7 @@ Box* About3::buildCloseStrip()
 
 Box* About3::buildBanner()
 {
-    Box* row = Box::makeBox(100, -1, Align::kMiddle, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* row = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .hAlign = Align::kMiddle});
     auto* banner = s::gui::win::Picture::take();
     s::gui::IProductInfo* product = m_appWindow->product();
     banner->setImage(product ? product->picture() : nullptr, kBannerShownWidth, kBannerShownHeight);
@@ -191,13 +191,13 @@ Box* About3::buildBanner()
 
 Box* About3::buildFacts()
 {
-    Box* row = Box::makeBox(100, -1, Align::kStart, Align::kStart, 12, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* row = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .hSpacing = 12});
     auto* icon = s::gui::win::Picture::take();
     s::gui::IProductInfo* product = m_appWindow->product();
     icon->setIcon(product ? product->icon(kIconSize) : nullptr, kIconSize);
     row->addChild(icon);
 
-    Box* texts = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 2, 0, 0, s::gui::LayoutType::kColumn);
+    Box* texts = Box::makeBox({.layoutType = LayoutType::kColumn, .vSpacing = 2});
     Label* name = makeLabel(productText(0));
     name->setFontStyle(kNamePoints, true, false);
     Label* heading = makeLabel(text(kTextTitle));
@@ -206,9 +206,9 @@ Box* About3::buildFacts()
     texts->addChild(heading);
 
     // Labels in one column, values in the next, so the values line up.
-    Box* table = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 8, 0, 0, 0, s::gui::LayoutType::kRow);
-    Box* labels = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 1, 0, 0, s::gui::LayoutType::kColumn);
-    Box* values = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 1, 0, 0, s::gui::LayoutType::kColumn);
+    Box* table = Box::makeBox({.layoutType = LayoutType::kRow, .hSpacing = 8});
+    Box* labels = Box::makeBox({.layoutType = LayoutType::kColumn, .vSpacing = 1});
+    Box* values = Box::makeBox({.layoutType = LayoutType::kColumn, .vSpacing = 1});
     labels->addChild(makeLabel(text(kTextVersionLabel)));
     values->addChild(makeLabel(productText(kTextVersionOffset)));
     labels->addChild(makeLabel(text(kTextUpdatedLabel)));
@@ -228,7 +228,7 @@ Box* About3::buildFacts()
 
 Box* About3::buildButtonRow()
 {
-    Box* row = Box::makeBox(100, -1, Align::kEnd, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* row = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .hAlign = Align::kEnd, .vAlign = Align::kMiddle});
     m_closeButton = Button::take();
     m_closeButton->setTextId(kTextClose, m_localizer);
     m_closeButton->setFixedWidth(kCloseWidth);

@@ -41,26 +41,25 @@ void Box::reset()
     m_droppedAddress.clear();
 }
 
-Box* Box::makeBox(int32_t widthPercent, int32_t heightPercent, Align hAlign, Align vAlign, int32_t hSpacing,
-                  int32_t vSpacing, int32_t marginLeftRight, int32_t marginTopBottom, LayoutType layoutType)
+Box* Box::makeBox(const Args& args)
 {
     const Relayout relayoutParent = Relayout::kParentToo;
     Box* box = take();
-    box->m_layoutType = layoutType;
-    if (widthPercent >= 0)
-        box->setWidthPercent(widthPercent, relayoutParent);
-    if (heightPercent >= 0)
-        box->setHeightPercent(heightPercent, relayoutParent);
-    box->m_hAlign = alignmentOf(hAlign);
-    box->m_vAlign = alignmentOf(vAlign);
-    if (hSpacing > 0)
-        box->setHSpacing(hSpacing);
-    if (vSpacing > 0)
-        box->setVSpacing(vSpacing);
-    if (marginLeftRight > 0)
-        box->setMarginsLeftRight(marginLeftRight);
-    if (marginTopBottom > 0)
-        box->setMarginsTopBottom(marginTopBottom);
+    box->m_layoutType = args.layoutType;
+    if (args.widthPercent >= 0)
+        box->setWidthPercent(args.widthPercent, relayoutParent);
+    if (args.heightPercent >= 0)
+        box->setHeightPercent(args.heightPercent, relayoutParent);
+    box->m_hAlign = alignmentOf(args.hAlign);
+    box->m_vAlign = alignmentOf(args.vAlign);
+    if (args.hSpacing > 0)
+        box->setHSpacing(args.hSpacing);
+    if (args.vSpacing > 0)
+        box->setVSpacing(args.vSpacing);
+    if (args.marginLeftRight > 0)
+        box->setMarginsLeftRight(args.marginLeftRight);
+    if (args.marginTopBottom > 0)
+        box->setMarginsTopBottom(args.marginTopBottom);
     return box;
 }
 

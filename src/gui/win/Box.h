@@ -32,13 +32,26 @@ public:
     s::base::IObject* newInstance() const override { return take(); }
     void reset() override;
 
+    // What makeBox sets up, written with designated initialisers so that
+    // each value names itself. Percentages below 0, the start alignment and
+    // spacings or margins of 0 are the values a new box has anyway.
+    struct Args {
+        LayoutType layoutType = LayoutType::kColumn;
+        int32_t widthPercent = kUnset;
+        int32_t heightPercent = kUnset;
+        Align hAlign = Align::kStart;
+        Align vAlign = Align::kStart;
+        int32_t hSpacing = 0;
+        int32_t vSpacing = 0;
+        int32_t marginLeftRight = 0;
+        int32_t marginTopBottom = 0;
+    };
+
     // A box from the pool set up in one call, as windows build them: the
     // percentages that are 0 or more (relaying the parent out), alignment
-    // (a value outside Align counts as its nearer end), and the
-    // spacings and margin pairs that are above 0.
-    static Box* makeBox(int32_t widthPercent, int32_t heightPercent, Align hAlign, Align vAlign,
-                        int32_t hSpacing, int32_t vSpacing, int32_t marginLeftRight, int32_t marginTopBottom,
-                        LayoutType layoutType);
+    // (a value outside Align counts as its nearer end), and the spacings and
+    // margin pairs that are above 0.
+    static Box* makeBox(const Args& args);
 
     int32_t minWidth() const override;
     int32_t minHeight() const override;

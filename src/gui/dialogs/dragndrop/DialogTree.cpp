@@ -78,7 +78,7 @@ void Dialog::buildWindow()
     // Each part is built whole before it joins the window, which attaches
     // and lays it out in one go.
     m_window->addChild(buildMenuStrip());
-    Box* menuLine = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
+    Box* menuLine = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100});
     menuLine->setFixedHeight(kMenuLineHeight, s::gui::Relayout::kSelfOnly);
     menuLine->setBorder(Box::BorderStyle::kUnderWindowMenu);
     m_window->addChild(menuLine);
@@ -101,7 +101,7 @@ void Dialog::buildWindow()
 
 Box* Dialog::buildMainArea()
 {
-    m_mainArea = Box::makeBox(100, 100, Align::kStart, Align::kStart, 10, 7, 8, 0, s::gui::LayoutType::kColumn);
+    m_mainArea = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hSpacing = 10, .vSpacing = 7, .marginLeftRight = 8});
     m_mainArea->addChild(buildLeftColumn());
     m_mainArea->addChild(buildRightColumn());
     return m_mainArea;
@@ -109,8 +109,8 @@ Box* Dialog::buildMainArea()
 
 Box* Dialog::buildLeftColumn()
 {
-    m_leftColumn = Box::makeBox(100, 100, Align::kEnd, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
-    Box* keepOnTopColumn = Box::makeBox(-1, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
+    m_leftColumn = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hAlign = Align::kEnd});
+    Box* keepOnTopColumn = Box::makeBox({.layoutType = LayoutType::kColumn});
     m_spacerAboveKeepOnTop = makeVerticalSpacer(0);
     m_spacerBelowKeepOnTop = makeVerticalSpacer(0);
     m_keepOnTopBox = CheckBox::take();
@@ -131,8 +131,8 @@ GroupBox* Dialog::buildDropBox()
     m_dropBox->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
     m_dropBox->setTitle(text(kTextDropBox));
     m_dropBox->setFrameColour(kFrameColour);
-    m_dropBoxContent = Box::makeBox(100, 100, Align::kMiddle, Align::kMiddle, 0, 0, 10, 0, s::gui::LayoutType::kColumn);
-    m_dropBoxTopGap = Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kColumn);
+    m_dropBoxContent = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hAlign = Align::kMiddle, .vAlign = Align::kMiddle, .marginLeftRight = 10});
+    m_dropBoxTopGap = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100});
     m_dropBoxTopGap->addChild(Label::take());
     m_dropHint = makeDropBoxLabel(kTextDropHint);
     m_dropFormats = makeDropBoxLabel(kTextDropFormats);
@@ -155,11 +155,11 @@ Label* Dialog::makeDropBoxLabel(int32_t textId)
 
 Box* Dialog::buildRightColumn()
 {
-    m_rightColumn = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 4, 0, 0, s::gui::LayoutType::kColumn);
+    m_rightColumn = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .vAlign = Align::kMiddle, .vSpacing = 4});
 
     // The row is as wide as the column so that the combo box, at 100
     // percent, takes what the label leaves.
-    Box* modeRow = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* modeRow = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .vAlign = Align::kMiddle});
     Label* convertTo = Label::take();
     convertTo->setTextId(kTextConvertTo, m_localizer);
     m_modeCombo = buildModeItems();
@@ -170,7 +170,7 @@ Box* Dialog::buildRightColumn()
     m_optionsPanel->setBackgroundColour(kPanelBackground);
     m_optionsPanel->setBorder(Box::BorderStyle::kPlain, kFrameColour);
 
-    Box* buttonRow = Box::makeBox(100, -1, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* buttonRow = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .vAlign = Align::kMiddle});
     m_viewToggleButton = Button::take();
     m_viewToggleButton->setWidthPercent(100);
     m_viewToggleButton->setTextId(kTextAdvancedOptions, m_localizer);
@@ -189,25 +189,25 @@ StatusBar* Dialog::buildStatusBar()
     // bar sits at the end.
     m_statusBar = StatusBar::take();
     m_statusBar->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
-    Box* sections = Box::makeBox(100, 100, Align::kStart, Align::kMiddle, 0, 0, 0, 0, s::gui::LayoutType::kRow);
+    Box* sections = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .heightPercent = 100, .vAlign = Align::kMiddle});
     // The size grip sits in the bar's bottom-right corner, above the sections.
     sections->setMarginRight(kSizeGripRoom);
 
-    Box* statusSection = Box::makeBox(100, 100, Align::kStart, Align::kMiddle, 0, 0, 2, 0, s::gui::LayoutType::kRow);
+    Box* statusSection = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .heightPercent = 100, .vAlign = Align::kMiddle, .marginLeftRight = 2});
     m_statusLabel = Label::take();
     m_statusLabel->setTextId(kTextReady, m_localizer);
     m_statusLabel2 = Label::take();
     statusSection->addChild(m_statusLabel);
     statusSection->addChild(m_statusLabel2);
 
-    m_makerSection = Box::makeBox(-1, 100, Align::kStart, Align::kMiddle, 0, 0, 3, 0, s::gui::LayoutType::kRow);
+    m_makerSection = Box::makeBox({.layoutType = LayoutType::kRow, .heightPercent = 100, .vAlign = Align::kMiddle, .marginLeftRight = 3});
     m_makerLabel = Label::take();
     m_makerLabel->setText(kMakerName);
     m_makerLabel->setClickable(true);
     m_makerLabel->setColours(kMakerTextColour, kDefaultColour, kDefaultColour);
     m_makerSection->addChild(m_makerLabel);
 
-    m_progressRow = Box::makeBox(-1, 100, Align::kStart, Align::kMiddle, 0, 0, 2, 0, s::gui::LayoutType::kRow);
+    m_progressRow = Box::makeBox({.layoutType = LayoutType::kRow, .heightPercent = 100, .vAlign = Align::kMiddle, .marginLeftRight = 2});
     m_progressBar = ProgressBar::take();
     m_progressRow->addChild(m_progressBar);
     m_progressRow->setFixedWidth(0, s::gui::Relayout::kSelfOnly);  // collapsed while no run is under way
@@ -259,7 +259,7 @@ ComboBox* Dialog::buildModeItems()
 
 Box* Dialog::buildOptionsPanel()
 {
-    return Box::makeBox(100, -1, Align::kStart, Align::kStart, 0, 0, 0, 0, s::gui::LayoutType::kPile);
+    return Box::makeBox({.layoutType = LayoutType::kPile, .widthPercent = 100});
 }
 
 }  // namespace s::gui::dialogs::dragndrop
