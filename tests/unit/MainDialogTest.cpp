@@ -778,14 +778,14 @@ TEST(MainDialogCombo, SelectionInCodeNotifiesOnlyAChange)
     };
     Pooled<s::gui::win::ComboBox> combo(s::gui::win::ComboBox::take());
     SelectionCounter counter;
-    combo->select(0, true);  // no items: nothing
+    combo->select(0, s::gui::win::ComboBox::Notify::kListeners);  // no items: nothing
     EXPECT_EQ(-1, combo->selectedIndex());
     combo->addItem({0, u"Sharpen", nullptr});
     combo->addItem({0, u"Blur", nullptr});
     combo->addListener(events::kComboSelectionChanged, &counter);
     for (const Case& step : steps) {
         SCOPED_TRACE(step.index);
-        combo->select(step.index, true);
+        combo->select(step.index, s::gui::win::ComboBox::Notify::kListeners);
         EXPECT_EQ(step.selected, combo->selectedIndex());
         EXPECT_EQ(step.events, counter.types.size());
     }

@@ -342,7 +342,7 @@ TEST_F(NativeToolkitTest, RepeatsAndChangesFromCodeAreNotTheUsersChanges)
 {
     Recorder recorder;
     onWindowThread([&] {
-        m_combo->select(0, false);
+        m_combo->select(0, ComboBox::Notify::kQuietly);
         m_slider->setValue(30);
         m_combo->addListener(events::kComboSelectionChanged, &recorder);
         m_slider->addListener(events::kSliderMoved, &recorder);

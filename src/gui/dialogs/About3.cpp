@@ -199,9 +199,9 @@ Box* About3::buildFacts()
 
     Box* texts = Box::makeBox({.layoutType = LayoutType::kColumn, .vSpacing = 2});
     Label* name = makeLabel(productText(0));
-    name->setFontStyle(kNamePoints, true, false);
+    name->setFontStyle(kNamePoints, Label::Weight::kBold, Label::Underline::kNone);
     Label* heading = makeLabel(text(kTextTitle));
-    heading->setFontStyle(kHeadingPoints, true, false);
+    heading->setFontStyle(kHeadingPoints, Label::Weight::kBold, Label::Underline::kNone);
     texts->addChild(name);
     texts->addChild(heading);
 
@@ -215,7 +215,7 @@ Box* About3::buildFacts()
     values->addChild(makeLabel(productText(kTextDateOffset)));
     labels->addChild(makeLabel(text(kTextAddressLabel)));
     m_link = makeLabel(text(kTextMakerPage));
-    m_link->setFontStyle(0, false, true);
+    m_link->setFontStyle(0, Label::Weight::kRegular, Label::Underline::kUnderlined);
     m_link->setClickable(true);
     m_link->setColours(m_linkColour, m_background, s::gui::INativeView::kDefaultColour);
     values->addChild(m_link);

@@ -37,11 +37,11 @@ void Label::reset()
     resetControl();
 }
 
-void Label::setFontStyle(int32_t points, bool bold, bool underline)
+void Label::setFontStyle(int32_t points, Weight weight, Underline underline)
 {
     m_fontPoints = points > 0 ? points : 0;
-    m_bold = bold;
-    m_underline = underline;
+    m_bold = weight == Weight::kBold;
+    m_underline = underline == Underline::kUnderlined;
     pushState();
     measure();
 }
@@ -190,7 +190,7 @@ void ComboBox::addItem(const s::gui::combobox::ComboBoxItem& item)
     measure();
 }
 
-void ComboBox::select(int32_t index, bool notifyListeners)
+void ComboBox::select(int32_t index, Notify notifyListeners)
 {
     if (itemCount() == 0)
         return;
@@ -201,7 +201,7 @@ void ComboBox::select(int32_t index, bool notifyListeners)
     m_selected = index;
     if (m_native)
         m_native->selectItem(m_selected);
-    if (notifyListeners)
+    if (notifyListeners == Notify::kListeners)
         notify(events::kComboSelectionChanged);
 }
 

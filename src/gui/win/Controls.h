@@ -46,8 +46,10 @@ public:
     void setClickable(bool clickable) { m_clickable = clickable; }
     bool isClickable() const { return m_clickable; }
     // Its own type instead of the dialog font: size in points (0 keeps the
-    // dialog font's), bold, underlined (a link).
-    void setFontStyle(int32_t points, bool bold, bool underline);
+    // dialog font's), weight, and an underline for a link.
+    enum class Weight { kRegular, kBold };
+    enum class Underline { kNone, kUnderlined };
+    void setFontStyle(int32_t points, Weight weight, Underline underline);
     int32_t fontPoints() const { return m_fontPoints; }
     bool isBold() const { return m_bold; }
     bool isUnderlined() const { return m_underline; }
@@ -148,9 +150,11 @@ public:
     const std::u16string& itemText(int32_t index) const { return m_items.at(static_cast<size_t>(index)).text; }
     // -1 when nothing is selected.
     int32_t selectedIndex() const { return m_selected; }
-    // Selects an item (out of range: the first); with notify the listeners
-    // hear of it as of a user's choice, unless it was selected already.
-    void select(int32_t index, bool notify);
+    // Selects an item (out of range: the first); with kListeners the
+    // listeners hear of it as of a user's choice, unless it was selected
+    // already.
+    enum class Notify { kQuietly, kListeners };
+    void select(int32_t index, Notify notify);
     // Item texts follow the language; the selection stays.
     void updateLanguage() override;
     void onNativeChange() override;

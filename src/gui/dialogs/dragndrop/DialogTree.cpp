@@ -247,7 +247,7 @@ void Dialog::selectStoredMode()
             break;
         }
     }
-    m_modeCombo->select(chosen, true);
+    m_modeCombo->select(chosen, ComboBox::Notify::kListeners);
 }
 
 ComboBox* Dialog::buildModeItems()
