@@ -73,8 +73,9 @@ TEST(FormatDetection, RecognisesByContentAlone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto* head = reinterpret_cast<const uint8_t*>(c.content.data());
-        if (c.content.size() > s::image::kDetectionBytes)
+        if (c.content.size() > s::image::kDetectionBytes) {
             EXPECT_EQ(c.format, s::image::detectFormatOfBytes(head, c.content.size()));
+        }
         TestFolder folder;
         folder.write(u"file.png", c.content);
         const char16_t* found = nullptr;

@@ -146,8 +146,9 @@ TEST(GifCorpus, EveryGifDecodesOrFailsCleanly)
             ++files;
             Pooled<Gif> gif;
             Pooled<BufferedImageSet> composed = composedPictures(entry.path(), &gif);
-            if (gif->imageCount() > 0)
+            if (gif->imageCount() > 0) {
                 EXPECT_TRUE(composed);
+            }
         }
     }
     EXPECT_GT(files, 30);

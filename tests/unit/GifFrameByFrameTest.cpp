@@ -209,8 +209,9 @@ TEST(GifFrameByFrame, ConversionKeepsLoopingAndRefusesShorterOutputs)
         ASSERT_TRUE(decoded);
         EXPECT_EQ(c.frames, out->imageCount());
         EXPECT_EQ(c.looping, out->hasLooping());
-        if (c.looping)
+        if (c.looping) {
             EXPECT_EQ(c.loopCount, out->loopCount());
+        }
     }
 }
 

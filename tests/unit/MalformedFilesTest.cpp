@@ -112,7 +112,8 @@ TEST(MalformedFiles, EachFailsAsExpected)
         EXPECT_FALSE(written);
         ASSERT_EQ(1u, sink.reasons.size()) << "one named reason";
         EXPECT_TRUE(sink.reasons[0].isFailure());
-        if (c.expected != "fails")
+        if (c.expected != "fails") {
             EXPECT_EQ(c.expected, expectationOf(sink.reasons[0].kind())) << sink.reasons[0].text();
+        }
     }
 }

@@ -27,7 +27,7 @@ TEST(Placeholders, NumberedPlacesTakeTheirValuesOnce)
         {u"", u""},
     };
     for (const Case& each : cases)
-        EXPECT_EQ(std::u16string(each.expected), fillPlaceholders(each.text, {u"3", u"C:\\photos"})) << each.expected;
+        EXPECT_EQ(std::u16string(each.expected), fillPlaceholders(each.text, {u"3", u"C:\\photos"})) << testing::PrintToString(std::u16string(each.text));
     // A value that holds a place's name is not filled again.
     EXPECT_EQ(u"a %2 b x", fillPlaceholders(u"a %1 b %2", {u"%2", u"x"}));
 }
