@@ -114,7 +114,7 @@ void Bitmap::reset()
         m_picture->release();
     m_picture = nullptr;
     m_dib = Dib();
-    std::vector<uint8_t>().swap(m_file);
+    dropFile();
     m_source = PixelSource();
     m_colorKey = -1;
     m_lastFault = Fault::kNone;
@@ -142,7 +142,7 @@ void Bitmap::releasePixels()
     m_picture = nullptr;
     m_dib.m_bits.reset();
     m_dib.m_bitsSize = 0;
-    std::vector<uint8_t>().swap(m_file);
+    dropFile();
 }
 
 uint8_t* Bitmap::row(int32_t y) const
@@ -176,36 +176,55 @@ bool Bitmap::createBitmap(int32_t w, int32_t h, int32_t bitCount)
 // growing buffer to copy), else as it comes.
 bool Bitmap::readFile(s::io::IInputStream& in)
 {
-    std::vector<uint8_t>().swap(m_file);
+    dropFile();
     const int64_t start = in.position();
     int64_t end = -1;
     if (start >= 0 && in.seekFromEnd(0))
         end = in.position();
     if (end < start || !in.seek(start))
-        return s::io::readWholeStream(in, m_file, kMaxFileBytes);
+        return readUnsizedFile(in);
     const uint64_t length = static_cast<uint64_t>(end - start);
     if (length > kMaxFileBytes)
         return false;
-    m_file.resize(static_cast<size_t>(length));
+    m_file = s::platform::makeZeroed(static_cast<size_t>(length));
+    if (!m_file)
+        return false;
     size_t got = 0;
-    while (got < m_file.size()) {
-        const size_t left = m_file.size() - got;
+    while (got < length) {
+        const size_t left = static_cast<size_t>(length) - got;
         uint32_t done = 0;
-        if (!in.read(m_file.data() + got, left < (1u << 30) ? uint32_t(left) : (1u << 30), &done))
+        if (!in.read(m_file.get() + got, left < (1u << 30) ? uint32_t(left) : (1u << 30), &done)) {
+            dropFile();
             return false;
+        }
         if (done == 0)
             break;
         got += done;
     }
     // A file that shrank while it was read is what was read.
-    m_file.resize(got);
+    m_fileSize = got;
+    return true;
+}
+
+// A stream that cannot tell its length is read in chunks, then kept as one
+// block like any other file.
+bool Bitmap::readUnsizedFile(s::io::IInputStream& in)
+{
+    std::vector<uint8_t> whole;
+    if (!s::io::readWholeStream(in, whole, kMaxFileBytes))
+        return false;
+    m_file = s::platform::makeZeroed(whole.size());
+    if (!m_file)
+        return false;
+    std::copy(whole.begin(), whole.end(), m_file.get());
+    m_fileSize = whole.size();
     return true;
 }
 
 bool Bitmap::decodeBytes(bool withFileHeader)
 {
-    const uint8_t* data = m_file.data();
-    const size_t size = m_file.size();
+    const uint8_t* data = m_file.get();
+    const size_t size = m_fileSize;
     const bool parsed = withFileHeader ? parseHeaders(data, size, m_dib.m_header, m_source, m_lastFault)
                                        : parseBodyHeaders(data, size, m_dib.m_header, m_source, m_lastFault);
     if (!parsed) {
@@ -227,7 +246,7 @@ bool Bitmap::decodeBytes(bool withFileHeader)
             m_lastFault = why == Fault::kNone ? parseFault : why;
             return false;
         }
-        std::vector<uint8_t>().swap(m_file);
+        dropFile();
     } else {
         const uint64_t need = uint64_t(m_dib.m_header.m_stride) * uint32_t(height());
         if (uint64_t(size - m_source.m_offset) < need)
@@ -353,7 +372,7 @@ BufferedImage* Bitmap::toImage(int32_t, BufferedImage* destination)
     if (m_picture)
         return m_picture->copyTo(destination);
     // A picture made for encoding has no file to read from: its rows first.
-    if (m_file.empty() && !materialize())
+    if (m_fileSize == 0 && !materialize())
         return nullptr;
     BufferedImage* image = destination;
     if (image) {
@@ -373,7 +392,7 @@ BufferedImage* Bitmap::toImage(int32_t, BufferedImage* destination)
         converted = toArgb(m_dib.m_header, m_dib.m_bits.get(), m_dib.m_bitsSize, image->row(0), rowStride, m_colorKey, hasAlpha);
     } else {
         Fault fault = Fault::kNone;
-        converted = readArgb(m_file.data(), m_file.size(), m_dib.m_header, m_source, image->row(0), rowStride, m_colorKey, hasAlpha, fault);
+        converted = readArgb(m_file.get(), m_fileSize, m_dib.m_header, m_source, image->row(0), rowStride, m_colorKey, hasAlpha, fault);
     }
     if (!converted) {
         if (!destination)
@@ -388,7 +407,7 @@ bool Bitmap::materialize() const
 {
     if (m_dib.m_bits)
         return true;
-    if (m_file.empty() && !m_borrowed)
+    if (m_fileSize == 0 && !m_borrowed)
         return false;
     const size_t size = bitsSize(m_dib.m_header);
     if (size == 0)
@@ -410,7 +429,7 @@ bool Bitmap::fillRows(uint8_t* bits) const
     const size_t size = bitsSize(m_dib.m_header);
     if (!m_borrowed) {
         Fault fault = Fault::kNone;
-        const bool read = readPixels(m_file.data(), m_file.size(), m_dib.m_header, m_source, bits, size, fault);
+        const bool read = readPixels(m_file.get(), m_fileSize, m_dib.m_header, m_source, bits, size, fault);
         if (!read || fault == Fault::kTruncatedPixels)
             m_lastFault = fault;
         return read;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ZeroedMemory.h"
+
 #include "image/bmp/BmpFormat.h"
 #include "image/bmp/IBitmap.h"
 #include "image/filters/reduction/NearestColor.h"
@@ -94,11 +96,12 @@ private:
         kFlatten,           // composed over the opaque background
     };
 
-    bool hasPicture() const { return m_dib.m_bits || !m_file.empty() || m_borrowed || m_picture; }
+    bool hasPicture() const { return m_dib.m_bits || m_fileSize != 0 || m_borrowed || m_picture; }
     bool decodeBytes(bool withFileHeader);
     bool decodeStreaming(s::io::IInputStream& in, bool& streamed);
     bool streamRows(s::io::IInputStream& in);
     bool readFile(s::io::IInputStream& in);
+    bool readUnsizedFile(s::io::IInputStream& in);
     bool encodeBorrowed(const s::image::win::BufferedImage& image, bool keepAlpha, bool keepTransparency, uint32_t background);
     bool prepareQuantizer(const s::image::win::BufferedImage& image);
     bool writeFile(s::io::IOutputStream& out, bool withFileHeader);
@@ -113,7 +116,12 @@ private:
 
     mutable Dib m_dib;
     // The decoded file, while its pixels have not been released.
-    std::vector<uint8_t> m_file;
+    // The whole file, when its rows are not read from the stream as they
+    // go. Fresh pages from the system, so reading it in is one pass over
+    // them rather than a fill followed by a copy.
+    s::platform::ZeroedBytes m_file;
+    size_t m_fileSize = 0;
+    void dropFile() { m_file.reset(); m_fileSize = 0; }
     // The picture a streamed decode made (owned).
     s::image::win::BufferedImage* m_picture = nullptr;
     PixelSource m_source;

@@ -40,18 +40,19 @@ void NearestColor::setPalette(const uint32_t* palette, int count, uint64_t pixel
     m_cacheBits = kMinCacheBits;
     while (m_cacheBits < kMaxCacheBits && (uint64_t(1) << m_cacheBits) < pixels)
         ++m_cacheBits;
-    m_listStart.assign(kCubeCount, -1);
-    m_listLength.assign(kCubeCount, 0);
+    m_lists.assign(kCubeCount, kNoList);
     m_candidates.clear();
-    m_cachedColor.assign(size_t(1) << m_cacheBits, 0);
-    m_cachedIndex.assign(size_t(1) << m_cacheBits, 0);
+    // Black hashes to slot 0, so every other slot starts out empty with it;
+    // slot 0 starts with a colour that hashes elsewhere.
+    m_cache.assign(size_t(1) << m_cacheBits, 0);
+    m_cache[0] = 1u << 8;
 }
 
 // For every point of the cube the nearest colour is no farther than the
 // colour whose farthest point of the cube is nearest, so a colour whose
 // nearest point of the cube lies beyond that can never be nearest, nor
 // tie with the nearest.
-void NearestColor::listCandidates(int cube)
+uint32_t NearestColor::listCandidates(int cube)
 {
     const int32_t step = 1 << kCubeBits;
     const int32_t redLow = (cube / (kCubesPerSide * kCubesPerSide)) * step;
@@ -63,14 +64,15 @@ void NearestColor::listCandidates(int cube)
             + square(farDistance(m_blue[i], blueLow, blueLow + step - 1));
         bound = std::min(bound, far);
     }
-    m_listStart[cube] = static_cast<int32_t>(m_candidates.size());
+    const size_t start = m_candidates.size();
     for (int i = 0; i < m_count; ++i) {
         const int32_t nearest = square(nearDistance(m_red[i], redLow, redLow + step - 1)) + square(nearDistance(m_green[i], greenLow, greenLow + step - 1))
             + square(nearDistance(m_blue[i], blueLow, blueLow + step - 1));
         if (nearest <= bound)
             m_candidates.push_back(static_cast<uint8_t>(i));
     }
-    m_listLength[cube] = static_cast<uint16_t>(m_candidates.size() - static_cast<size_t>(m_listStart[cube]));
+    m_lists[cube] = static_cast<uint32_t>(start) << 9 | static_cast<uint32_t>(m_candidates.size() - start);
+    return m_lists[cube];
 }
 
 int NearestColor::indexOf(uint32_t pixel)
@@ -80,12 +82,11 @@ int NearestColor::indexOf(uint32_t pixel)
     if (m_searchWhole)
         return searchWhole(pixel);
     const uint32_t colour = pixel & 0x00FFFFFFu;
-    const uint32_t slot = (colour * 2654435761u) >> (32 - m_cacheBits);
-    if (m_cachedColor[slot] == (0xFF000000u | colour))
-        return m_cachedIndex[slot];
+    uint32_t& cached = m_cache[slotOf(colour)];
+    if (cached >> 8 == colour)
+        return static_cast<int>(cached & 0xFF);
     const int index = search(pixel);
-    m_cachedColor[slot] = 0xFF000000u | colour;
-    m_cachedIndex[slot] = static_cast<uint8_t>(index);
+    cached = colour << 8 | static_cast<uint32_t>(index);
     return index;
 }
 
@@ -95,10 +96,11 @@ int NearestColor::search(uint32_t pixel)
     const int32_t green = static_cast<int32_t>((pixel >> 8) & 0xFF);
     const int32_t blue = static_cast<int32_t>(pixel & 0xFF);
     const int cube = ((red >> kCubeBits) * kCubesPerSide + (green >> kCubeBits)) * kCubesPerSide + (blue >> kCubeBits);
-    if (m_listStart[cube] < 0)
-        listCandidates(cube);
-    const uint8_t* list = m_candidates.data() + m_listStart[cube];
-    const int length = m_listLength[cube];
+    uint32_t entry = m_lists[cube];
+    if (entry == kNoList)
+        entry = listCandidates(cube);
+    const uint8_t* list = m_candidates.data() + (entry >> 9);
+    const int length = static_cast<int>(entry & 0x1FF);
     // The list is in index order, so a strict comparison keeps the lowest
     // index among equal distances.
     int best = list[0];

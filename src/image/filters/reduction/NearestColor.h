@@ -29,28 +29,33 @@ private:
     static constexpr int kCubesPerSide = 256 >> kCubeBits;
     static constexpr int kCubeCount = kCubesPerSide * kCubesPerSide * kCubesPerSide;
 
-    void listCandidates(int cube);
+    uint32_t listCandidates(int cube);
+    uint32_t slotOf(uint32_t colour) const { return (colour * 2654435761u) >> (32 - m_cacheBits); }
     int search(uint32_t pixel);
     int searchWhole(uint32_t pixel) const;
 
     // Up to this many pixels the palette is searched whole.
     static constexpr uint64_t kWholeSearchPixels = 1024;
-    // The table of recent colours has a slot per pixel up to 1 << 16 slots.
+    // The table of recent colours has a slot per pixel up to 1 << 18 slots.
     static constexpr int kMinCacheBits = 12;
-    static constexpr int kMaxCacheBits = 16;
+    static constexpr int kMaxCacheBits = 18;
 
     bool m_searchWhole = false;
     int m_cacheBits = kMaxCacheBits;
-    std::vector<uint32_t> m_cachedColor;  // 0xFF000000 | colour, 0 when empty
-    std::vector<uint8_t> m_cachedIndex;
+    // Per slot, colour << 8 | index in one word, so a look-up reads one
+    // place. A slot holds only colours that hash to it; a slot not yet
+    // filled holds one that does not.
+    std::vector<uint32_t> m_cache;
 
     int m_count = 0;
     int32_t m_red[256] = {};
     int32_t m_green[256] = {};
     int32_t m_blue[256] = {};
-    // Per cube: where its list starts in m_candidates, or -1 before it is made.
-    std::vector<int32_t> m_listStart;
-    std::vector<uint16_t> m_listLength;
+    // Per cube: where its list starts in m_candidates << 9 | its length
+    // (1..256), or kNoList before it is made. At most 256 colours for each of
+    // 32768 cubes start below 1 << 23.
+    static constexpr uint32_t kNoList = UINT32_MAX;
+    std::vector<uint32_t> m_lists;
     std::vector<uint8_t> m_candidates;
 };
 

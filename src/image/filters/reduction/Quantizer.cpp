@@ -59,16 +59,18 @@ int clampColors(int maxColors) { return std::clamp(maxColors, 1, Quantizer::kPal
 // Sums are 64-bit so that a large picture of one colour cannot wrap them.
 // Pixels are counted without their alpha, so alphaSum stays 0 and palette
 // entries carry alpha 0.
-struct Quantizer::Node {
+// What a cached insert reads and writes (the serial and the sums) shares the
+// node's first 64 bytes; the children fill the second.
+struct alignas(64) Quantizer::Node {
     uint8_t isLeaf;
+    uint64_t serial;      // unique while the node is in the tree; 0 when free
     uint64_t pixelCount;
     uint64_t redSum;
     uint64_t greenSum;
     uint64_t blueSum;
     uint64_t alphaSum;
-    Node* children[kChildCount];
     Node* nextReducible;  // also links the free list
-    uint64_t serial;      // unique while the node is in the tree; 0 when free
+    Node* children[kChildCount];
 };
 
 struct Quantizer::CachedLeaf {
