@@ -413,11 +413,14 @@ bool RleExpander::run(io::ByteReader& r, Fault& fault)
     bool truncated = false;
     bool decodedAny = false;
     while (!truncated) {
-        if (!r.has(2)) {
+        // Both bytes of a code in one bounds check: a photo's codes are
+        // short runs, millions of them.
+        const uint8_t* pair = r.view(2);
+        if (pair == nullptr) {
             truncated = true;
             break;
         }
-        const uint8_t count = r.u8(), code = r.u8();
+        const uint8_t count = pair[0], code = pair[1];
         decodedAny = true;
         if (count != 0) {
             if (!repeat(count, code, fault)) return false;
