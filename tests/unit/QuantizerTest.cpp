@@ -326,3 +326,63 @@ TEST(QuantizerMemory, NodeStorageStaysBoundedOnAMillionRandomColours) {
         EXPECT_EQ(quantizer.maxColors(), 16);
     }
 }
+
+// Counting in two passes (first the tree from each colour's first pixel,
+// then every pixel into the finished tree) must give exactly the palette of
+// counting pixel by pixel, whatever the picture: folds early and late, few
+// colours (deep leaves) and many, clear pixels, a bottom-up store.
+TEST(QuantizerCounting, TwoPassesGiveThePixelByPixelPalette) {
+    std::mt19937 random(7);
+    auto fewColours = [&](int width, int height, int colours) {
+        std::vector<uint32_t> set;
+        for (int i = 0; i < colours; ++i) set.push_back(kOpaque | (random() & 0xFFFFFF));
+        Picture picture{width, height, {}};
+        for (int i = 0; i < width * height; ++i) picture.pixels.push_back(set[random() % set.size()]);
+        return picture;
+    };
+    // A smooth picture with noise: runs of one colour, colours that come
+    // back after the tree has folded past them.
+    auto photoLike = [&](int width, int height) {
+        Picture picture{width, height, {}};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t noise = random() % 8;
+                picture.pixels.push_back(kOpaque | rgb((x + noise) & 0xFF, (y / 2 + noise) & 0xFF, (x * y / 64) & 0xFF));
+            }
+        return picture;
+    };
+    Picture withClear = photoLike(200, 150);
+    for (size_t i = 0; i < withClear.pixels.size(); i += 7) withClear.pixels[i] &= 0x00FFFFFF;
+    for (size_t i = 3; i < withClear.pixels.size(); i += 11) withClear.pixels[i] = 0x80000000 | (withClear.pixels[i] & 0xFFFFFF);
+    const struct {
+        const char* name;
+        Picture picture;
+        int maxColors;
+    } cases[] = {
+        {"random colours", randomPicture(300, 200, 3), 256},
+        {"random colours, 16", randomPicture(300, 200, 4), 16},
+        {"random colours, 2", randomPicture(120, 90, 5), 2},
+        {"photo-like", photoLike(320, 240), 256},
+        {"photo-like, 4-bit", photoLike(320, 240), 16},
+        {"40 colours", fewColours(256, 256, 40), 256},
+        {"300 colours into 256", fewColours(256, 256, 300), 256},
+        {"5000 colours", fewColours(256, 256, 5000), 256},
+        {"clear and translucent pixels", withClear, 256},
+        {"one column", photoLike(1, 5000), 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool bottomUp : {false, true}) {
+            const Picture& p = c.picture;
+            const uint32_t* top = bottomUp ? p.pixels.data() + size_t(p.height - 1) * size_t(p.width) : p.pixels.data();
+            const std::ptrdiff_t stride = bottomUp ? -p.width : p.width;
+            Quantizer byPixel;
+            Quantizer twoPasses;
+            ASSERT_TRUE(byPixel.quantize(top, p.width, p.height, stride, c.maxColors, Quantizer::Counting::kPixelByPixel));
+            ASSERT_TRUE(twoPasses.quantize(top, p.width, p.height, stride, c.maxColors, Quantizer::Counting::kTwoPasses));
+            ASSERT_EQ(byPixel.colorCount(), twoPasses.colorCount());
+            EXPECT_EQ(byPixel.leafCount(), twoPasses.leafCount());
+            EXPECT_TRUE(std::equal(byPixel.palette(), byPixel.palette() + Quantizer::kPaletteSize, twoPasses.palette()));
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "image/filters/reduction/Quantizer.h"
 
+#include "platform/ZeroedMemory.h"
+
 #include <cstdint>
 
 #include <climits>
@@ -49,6 +51,13 @@ void storeIndex(uint8_t* destinationRow, int i, uint32_t index, int bitDepth) {
 }
 
 constexpr uint32_t kLeafCacheSize = 1u << 14;
+
+// From this many pixels on, a picture is counted in two passes; the bit per
+// colour they need (2 MiB) costs more than it saves on smaller ones.
+constexpr uint64_t kTwoPassPixels = uint64_t(1) << 20;
+constexpr size_t kColorBitWords = (size_t(1) << 24) / 64;
+constexpr int kRecentBits = 12;
+constexpr size_t kRecentLeaves = size_t(1) << kRecentBits;
 
 uint32_t leafCacheSlot(uint32_t color) { return (color * 0x9E3779B1u) >> (32 - 14); }
 
@@ -108,13 +117,129 @@ void Quantizer::reset() {
 }
 
 bool Quantizer::quantize(const uint32_t* topRow, int width, int height, std::ptrdiff_t stride,
-                         int maxColors) {
+                         int maxColors, Counting counting) {
     reset();
     m_maxColors = clampColors(maxColors);
     const uint32_t limit = std::max(static_cast<uint32_t>(m_maxColors), kMinLeafLimit);
-    const bool allCounted = countPixels(topRow, width, height, stride, limit);
+    const uint64_t pixels = width > 0 && height > 0 ? uint64_t(width) * uint64_t(height) : 0;
+    const bool twoPasses = counting == Counting::kTwoPasses ||
+                           (counting == Counting::kBySize && pixels >= kTwoPassPixels);
+    const bool allCounted = topRow != nullptr && pixels > 0 && twoPasses
+        ? countInTwoPasses(topRow, width, height, stride, limit)
+        : countPixels(topRow, width, height, stride, limit);
     buildPalette();
     return allCounted;
+}
+
+// The tree grows and folds only when a colour comes for the first time: a
+// colour seen before walks down to a leaf that is already there (or to the
+// leaf its old leaf was folded into), and counting it changes no node's place.
+// And a fold hands its children's sums to the node that replaces them, so
+// every pixel's colour ends up summed in the leaf its colour reaches in the
+// finished tree. So a large picture is counted in two passes that give the
+// same tree and the same sums as counting pixel by pixel: the first grows the
+// tree from each colour's first pixel only, telling first pixels apart with
+// one bit per possible colour; the second adds every pixel to its leaf in the
+// finished tree, which no longer changes. Most pixels of a photo repeat a
+// colour, and for them both passes are a short, predictable step.
+bool Quantizer::countInTwoPasses(const uint32_t* topRow, int width, int height,
+                                 std::ptrdiff_t stride, uint32_t limit) {
+    // Fresh zero pages: only the pages of colours that occur are touched.
+    s::platform::ZeroedBytes seenBytes(s::platform::allocateZeroed(kColorBitWords * sizeof(uint64_t)));
+    if (!seenBytes) return countPixels(topRow, width, height, stride, limit);
+    auto* seen = reinterpret_cast<uint64_t*>(seenBytes.get());
+    size_t colors = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = topRow + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = row[x];
+            if (alphaOf(pixel) == 0) continue;
+            const uint32_t color = pixel & 0x00FFFFFFu;
+            uint64_t& word = seen[color >> 6];
+            const uint64_t bit = uint64_t(1) << (color & 63);
+            if (word & bit) continue;
+            word |= bit;
+            ++colors;
+            if (!reserveNodes()) {
+                indexTopLevels(m_root, 0, 0);
+                countUpTo(topRow, width, stride, y, x, colors);
+                return false;
+            }
+            insertWalk(redOf(pixel), greenOf(pixel), blueOf(pixel));
+            while (m_leafCount > limit && foldDeepestNode()) {
+            }
+        }
+    }
+    indexTopLevels(m_root, 0, 0);
+    countUpTo(topRow, width, stride, height, 0, colors);
+    return true;
+}
+
+// Adds the pixels before row endY, column endX to their leaves in a tree
+// that no longer changes.
+void Quantizer::countUpTo(const uint32_t* topRow, int width, std::ptrdiff_t stride, int endY,
+                          int endX, size_t colors) {
+    // A picture of few colours keeps its leaves deep down, where the walk is
+    // long; its colours and their leaves fit a small table. With many colours
+    // the tree is folded up near its top levels and the walk is short.
+    struct Recent {
+        uint32_t color = 0;
+        Node* leaf = nullptr;
+    };
+    std::unique_ptr<Recent[]> recent;
+    if (colors <= kRecentLeaves)
+        recent.reset(new (std::nothrow) Recent[kRecentLeaves]);
+    for (int y = 0; y <= endY; ++y) {
+        const int end = y < endY ? width : endX;
+        if (end <= 0) break;
+        const uint32_t* row = topRow + static_cast<std::ptrdiff_t>(y) * stride;
+        Node* leaf = nullptr;
+        uint32_t previous = 0;
+        for (int x = 0; x < end; ++x) {
+            const uint32_t pixel = row[x];
+            if (alphaOf(pixel) == 0) continue;
+            const uint32_t color = pixel & 0x00FFFFFFu;
+            if (leaf == nullptr || color != previous) {
+                previous = color;
+                if (!recent) {
+                    leaf = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
+                } else {
+                    Recent& slot = recent[(color * 0x9E3779B1u) >> (32 - kRecentBits)];
+                    if (slot.leaf == nullptr || slot.color != color) {
+                        slot.leaf = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
+                        slot.color = color;
+                    }
+                    leaf = slot.leaf;
+                }
+            }
+            count(leaf, redOf(pixel), greenOf(pixel), blueOf(pixel));
+        }
+    }
+}
+
+// The finished tree's top levels as one table: for the top kIndexLevels bits
+// of red, green and blue, the node reached after that many levels, or the
+// leaf the walk ends at before them. A look-up then walks only what lies
+// deeper.
+void Quantizer::indexTopLevels(const Node* node, int level, uint32_t prefix) {
+    if (node == nullptr || node->isLeaf || level == kIndexLevels) {
+        const int freeBits = 3 * (kIndexLevels - level);
+        const uint32_t first = prefix << freeBits;
+        std::fill_n(m_topLevels + first, size_t(1) << freeBits, const_cast<Node*>(node));
+        return;
+    }
+    for (int child = 0; child < kChildCount; ++child)
+        indexTopLevels(node->children[child], level + 1, prefix << 3 | uint32_t(child));
+}
+
+Quantizer::Node* Quantizer::leafOf(uint32_t red, uint32_t green, uint32_t blue) const {
+    uint32_t index = 0;
+    for (int level = 0; level < kIndexLevels; ++level)
+        index = index << 3 | uint32_t(childIndex(red, green, blue, level));
+    Node* node = m_topLevels[index];
+    for (int level = kIndexLevels; !node->isLeaf; ++level)
+        node = node->children[childIndex(red, green, blue, level)];
+    return node;
 }
 
 bool Quantizer::countPixels(const uint32_t* topRow, int width, int height,

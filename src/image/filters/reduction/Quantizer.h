@@ -47,8 +47,13 @@ public:
     // Returns false only when a tree node could not be allocated; counting
     // then stops at that pixel and the palette is built from the pixels
     // counted before it.
+    //
+    // A large picture is counted in two passes over it, which give exactly
+    // the palette that counting pixel by pixel gives (see the source);
+    // counting can be chosen to prove that.
+    enum class Counting { kBySize, kPixelByPixel, kTwoPasses };
     bool quantize(const uint32_t* topRow, int width, int height, std::ptrdiff_t stride,
-                  int maxColors);
+                  int maxColors, Counting counting = Counting::kBySize);
 
     // Converts width pixels to palette indexes packed at bitDepth 8 (one byte
     // per pixel) or 4 (two per byte, first pixel in the high nibble); other
@@ -83,6 +88,13 @@ private:
 
     bool countPixels(const uint32_t* topRow, int width, int height, std::ptrdiff_t stride,
                      uint32_t limit);
+    bool countInTwoPasses(const uint32_t* topRow, int width, int height, std::ptrdiff_t stride,
+                          uint32_t limit);
+    void countUpTo(const uint32_t* topRow, int width, std::ptrdiff_t stride, int endY, int endX,
+                   size_t colors);
+    Node* leafOf(uint32_t red, uint32_t green, uint32_t blue) const;
+    static constexpr int kIndexLevels = 4;
+    void indexTopLevels(const Node* node, int level, uint32_t prefix);
     void insert(uint32_t red, uint32_t green, uint32_t blue);
     Node* insertWalk(uint32_t red, uint32_t green, uint32_t blue);
     void count(Node* leaf, uint32_t red, uint32_t green, uint32_t blue);
@@ -127,6 +139,9 @@ private:
     // clears the number. Serials only grow, and those not above the floor
     // were given before the arena was last freed. Made on the first count.
     std::unique_ptr<CachedLeaf[]> m_leafCache;
+    // The finished tree's top levels, for counting a large picture's pixels
+    // (see countInTwoPasses()).
+    Node* m_topLevels[1 << (3 * kIndexLevels)] = {};
     uint64_t m_nextSerial = 0;
     uint64_t m_serialFloor = 0;
 };
