@@ -122,10 +122,9 @@ void ContainerView::paintBackground(HDC dc)
 
 void ContainerView::paint()
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_window, &paint);
-    paintDecoration(dc);
-    EndPaint(m_window, &paint);
+    const PaintDc dc(m_window);
+    if (dc)
+        paintDecoration(dc.get());
 }
 
 void ContainerView::paintDecoration(HDC dc)

@@ -53,19 +53,21 @@ void appendNativeItem(HMENU menu, const MenuItem& item)
     InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
 }
 
-// The native pop-up as the menu stands now; the caller destroys it.
-HMENU buildNativeMenu(const PopupMenu& source)
+// The native pop-up as the menu stands now.
+OwnedMenu buildNativeMenu(const PopupMenu& source)
 {
-    HMENU menu = CreatePopupMenu();
+    OwnedMenu menu(CreatePopupMenu());
     if (!menu)
-        return nullptr;
+        return menu;
     for (int32_t i = 0; i < source.itemCount(); ++i)
-        appendNativeItem(menu, *source.itemAt(i));
+        appendNativeItem(menu.get(), *source.itemAt(i));
     for (int32_t i = 0; i < source.submenuCount(); ++i) {
         const PopupMenu& nested = *source.submenuAt(i);
-        if (HMENU submenu = buildNativeMenu(nested))
-            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
-                        reinterpret_cast<const wchar_t*>(nested.text().c_str()));
+        OwnedMenu submenu = buildNativeMenu(nested);
+        // Once appended, the submenu is destroyed with its parent.
+        if (submenu && AppendMenuW(menu.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu.get()),
+                                   reinterpret_cast<const wchar_t*>(nested.text().c_str())))
+            submenu.release();
     }
     return menu;
 }
@@ -84,7 +86,7 @@ void MenuBarView::showPopup(const PopupMenu& menu, int32_t x, int32_t y)
 {
     if (!m_window)
         return;
-    HMENU native = buildNativeMenu(menu);
+    const OwnedMenu native = buildNativeMenu(menu);
     if (!native)
         return;
     HWND window = m_window;
@@ -97,8 +99,7 @@ void MenuBarView::showPopup(const PopupMenu& menu, int32_t x, int32_t y)
     SetTimer(window, kPollTimer, MenuEx::kPollMs, nullptr);
     // Modal: the menu runs its own loop and returns once it has closed; the
     // command chosen in it arrives afterwards as WM_COMMAND.
-    TrackPopupMenuEx(native, kTrackFlags, corner.x, corner.y, window, &params);
-    DestroyMenu(native);
+    TrackPopupMenuEx(native.get(), kTrackFlags, corner.x, corner.y, window, &params);
     // The window may have been destroyed meanwhile (the whole window closed).
     if (IsWindow(window))
         KillTimer(window, kPollTimer);
@@ -126,10 +127,11 @@ void MenuBarView::paintInto(HDC dc)
     if (width <= 0 || height <= 0)
         return;
     // Off screen first, so the highlight never flickers over the old picture.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    drawers::fillArea(memory, 0, 0, width, height, backgroundColour());
+    const OwnedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    MemoryDc memory(dc);
+    if (!memory.select(bitmap.get()))
+        return;
+    drawers::fillArea(memory.get(), 0, 0, width, height, backgroundColour());
     std::vector<drawers::MenuBarEntry> entries;
     entries.reserve(static_cast<size_t>(m_bar.entryCount()));
     for (int32_t i = 0; i < m_bar.entryCount(); ++i) {
@@ -137,19 +139,15 @@ void MenuBarView::paintInto(HDC dc)
         entries.push_back({m_bar.entryText(i), RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}});
     }
     const bool leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    m_drawer.paint(memory, entries, guiFont(), MenuEx::kEntryPaddingX, 0, m_bar.highlighted(), leftDown);
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    m_drawer.paint(memory.get(), entries, guiFont(), MenuEx::kEntryPaddingX, 0, m_bar.highlighted(), leftDown);
+    BitBlt(dc, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
 }
 
 void MenuBarView::paint()
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_window, &paint);
-    paintInto(dc);
-    EndPaint(m_window, &paint);
+    const PaintDc dc(m_window);
+    if (dc)
+        paintInto(dc.get());
 }
 
 // --- Messages ---

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "gui/INativeView.h"
+#include "gui/win/native/GdiHolders.h"
 
 namespace s::gui::win::native {
 
@@ -110,7 +111,7 @@ private:
     void bind(HWND window);
     HBRUSH brushFor(COLORREF colour);
 
-    HBRUSH m_brush = nullptr;  // owned, for m_brushColour
+    OwnedBrush m_brush;  // for m_brushColour
     COLORREF m_brushColour = 0;
     Placed m_placed;
 };

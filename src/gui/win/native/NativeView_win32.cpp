@@ -34,11 +34,7 @@ void askToDestroy(HWND window)
     SendMessageTimeoutW(window, kDestroySelf, 0, 0, SMTO_ABORTIFHUNG, kDestroyTimeoutMs, &ignored);
 }
 
-NativeView::~NativeView()
-{
-    if (m_brush)
-        DeleteObject(m_brush);
-}
+NativeView::~NativeView() = default;
 
 NativeView* NativeView::fromHandle(HWND window)
 {
@@ -97,9 +93,8 @@ LRESULT CALLBACK NativeView::controlProcedure(HWND window, UINT message, WPARAM 
     case WM_PAINT: {
         const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
         if (view && view->hasBorder()) {
-            HDC dc = GetDC(window);
-            view->paintBorder(dc);
-            ReleaseDC(window, dc);
+            if (WindowDc dc(window); dc)
+                view->paintBorder(dc.get());
         }
         return result;
     }
@@ -262,12 +257,11 @@ HBRUSH NativeView::controlColours(HDC dc)
 HBRUSH NativeView::brushFor(COLORREF colour)
 {
     if (m_brush && m_brushColour == colour)
-        return m_brush;
-    if (m_brush)
-        DeleteObject(m_brush);
-    m_brush = CreateSolidBrush(colour);
+        return m_brush.get();
+    // A brush the system refused leaves the control to its own colours.
+    m_brush.reset(CreateSolidBrush(colour));
     m_brushColour = colour;
-    return m_brush;
+    return m_brush.get();
 }
 
 bool NativeView::hasBorder() const { return !isDefaultColour(m_borderColour); }
@@ -277,9 +271,9 @@ void NativeView::paintBorder(HDC dc) const
     RECT client{};
     if (!m_window || !GetClientRect(m_window, &client))
         return;
-    HBRUSH brush = CreateSolidBrush(toColorRef(m_borderColour));
-    FrameRect(dc, &client, brush);
-    DeleteObject(brush);
+    const OwnedBrush brush(CreateSolidBrush(toColorRef(m_borderColour)));
+    if (brush)
+        FrameRect(dc, &client, brush.get());
 }
 
 void NativeView::reportUserChange()

@@ -11,6 +11,7 @@
 #include "gui/events/EventTypes.h"
 #include "gui/win/Window.h"
 #include "gui/win/native/ChildMessages.h"
+#include "gui/win/native/GdiHolders.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/NativeView.h"
 #include "gui/win/native/ViewFactory.h"
@@ -358,23 +359,17 @@ void TopWindowView::repaintFrame()
     const int32_t height = outer.bottom - outer.top;
     if (width <= 0 || height <= 0)
         return;
-    HDC target = GetWindowDC(m_window);
+    const WindowDc target(m_window, WindowDc::Area::kWholeWindow);
     if (!target)
         return;
     // Painted off-screen and copied in one step, the client area left out.
-    HDC memory = CreateCompatibleDC(target);
-    HBITMAP bitmap = memory ? CreateCompatibleBitmap(target, width, height) : nullptr;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        paintFrame(memory, width, height);
-        ExcludeClipRect(target, kThinFrameWidth, kThinFrameWidth, width - kThinFrameWidth, height - kThinFrameWidth);
-        BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-    }
-    if (memory)
-        DeleteDC(memory);
-    ReleaseDC(m_window, target);
+    const OwnedBitmap bitmap(CreateCompatibleBitmap(target.get(), width, height));
+    MemoryDc memory(target.get());
+    if (!memory.select(bitmap.get()))
+        return;
+    paintFrame(memory.get(), width, height);
+    ExcludeClipRect(target.get(), kThinFrameWidth, kThinFrameWidth, width - kThinFrameWidth, height - kThinFrameWidth);
+    BitBlt(target.get(), 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
 }
 
 void TopWindowView::applySkinRegion()
@@ -387,9 +382,10 @@ void TopWindowView::applySkinRegion()
     const int32_t bottom = outer.bottom - outer.top - 1;
     if (right < 0 || bottom < 0)
         return;
-    // The system owns the region from now on.
-    if (HRGN shape = static_cast<HRGN>(s::gui::drawer::createNativeRegion(drawer->region(0, 0, right, bottom))))
-        SetWindowRgn(m_window, shape, TRUE);
+    OwnedRegion shape(static_cast<HRGN>(s::gui::drawer::createNativeRegion(drawer->region(0, 0, right, bottom))));
+    // Once set, the region is the system's; a refused one is still ours to delete.
+    if (shape && SetWindowRgn(m_window, shape.get(), TRUE))
+        shape.release();
 }
 
 bool TopWindowView::hasEasyDrag(HWND window) { return window && GetPropW(window, kEasyDragProperty) != nullptr; }
