@@ -9,6 +9,7 @@
 #include "gui/drawer/IButton.h"
 #include "gui/win/Controls.h"
 #include "gui/win/native/GuiFont.h"
+#include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/Win32Text.h"
 
 namespace s::gui::win::native {
@@ -77,17 +78,11 @@ bool ButtonView::onDrawItem(const DRAWITEMSTRUCT& item)
     const int32_t height = item.rcItem.bottom - item.rcItem.top;
     if (width <= 0 || height <= 0)
         return false;
-    // Painted off-screen and copied in one step: no flicker of the face.
-    const OwnedBitmap bitmap(CreateCompatibleBitmap(item.hDC, width, height));
-    MemoryDc memory(item.hDC);
-    if (!memory.select(bitmap.get()))
-        return false;
     const int32_t state =
         (item.itemState & ODS_SELECTED) ? s::gui::drawer::IButton::kStatePressed : s::gui::drawer::IButton::kStateNormal;
-    const bool painted = paintSkinned(memory.get(), width, height, state);
-    if (painted)
-        BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory.get(), 0, 0, SRCCOPY);
-    return painted;
+    // Off-screen first: no flicker of the face.
+    return paintOffscreen(item.hDC, item.rcItem.left, item.rcItem.top, width, height,
+                          [&](HDC memory) { return paintSkinned(memory, width, height, state); });
 }
 
 bool ButtonView::paintSkinned(HDC dc, int32_t width, int32_t height, int32_t state) const

@@ -10,6 +10,7 @@
 #include "gui/win/PopupMenu.h"
 #include "gui/win/native/Drawers.h"
 #include "gui/win/native/GuiFont.h"
+#include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/Win32Text.h"
 
 namespace s::gui::win::native {
@@ -127,11 +128,15 @@ void MenuBarView::paintInto(HDC dc)
     if (width <= 0 || height <= 0)
         return;
     // Off screen first, so the highlight never flickers over the old picture.
-    const OwnedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
-    MemoryDc memory(dc);
-    if (!memory.select(bitmap.get()))
-        return;
-    drawers::fillArea(memory.get(), 0, 0, width, height, backgroundColour());
+    paintOffscreen(dc, 0, 0, width, height, [&](HDC memory) {
+        paintEntries(memory, width, height);
+        return true;
+    });
+}
+
+void MenuBarView::paintEntries(HDC dc, int32_t width, int32_t height)
+{
+    drawers::fillArea(dc, 0, 0, width, height, backgroundColour());
     std::vector<drawers::MenuBarEntry> entries;
     entries.reserve(static_cast<size_t>(m_bar.entryCount()));
     for (int32_t i = 0; i < m_bar.entryCount(); ++i) {
@@ -139,8 +144,7 @@ void MenuBarView::paintInto(HDC dc)
         entries.push_back({m_bar.entryText(i), RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}});
     }
     const bool leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    m_drawer.paint(memory.get(), entries, guiFont(), MenuEx::kEntryPaddingX, 0, m_bar.highlighted(), leftDown);
-    BitBlt(dc, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+    m_drawer.paint(dc, entries, guiFont(), MenuEx::kEntryPaddingX, 0, m_bar.highlighted(), leftDown);
 }
 
 void MenuBarView::paint()

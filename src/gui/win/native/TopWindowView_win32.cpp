@@ -14,6 +14,7 @@
 #include "gui/win/native/GdiHolders.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/NativeView.h"
+#include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/ViewFactory.h"
 #include "gui/win/native/Win32Text.h"
 
@@ -363,13 +364,11 @@ void TopWindowView::repaintFrame()
     if (!target)
         return;
     // Painted off-screen and copied in one step, the client area left out.
-    const OwnedBitmap bitmap(CreateCompatibleBitmap(target.get(), width, height));
-    MemoryDc memory(target.get());
-    if (!memory.select(bitmap.get()))
-        return;
-    paintFrame(memory.get(), width, height);
     ExcludeClipRect(target.get(), kThinFrameWidth, kThinFrameWidth, width - kThinFrameWidth, height - kThinFrameWidth);
-    BitBlt(target.get(), 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+    paintOffscreen(target.get(), 0, 0, width, height, [&](HDC memory) {
+        paintFrame(memory, width, height);
+        return true;
+    });
 }
 
 void TopWindowView::applySkinRegion()
