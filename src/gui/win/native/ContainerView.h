@@ -37,7 +37,7 @@ public:
     // portable side yet).
     void setBorder(Border border, COLORREF colour);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void paint();

@@ -222,30 +222,21 @@ void ContainerView::placeGrip()
         StatusGrip::place(m_grip);
 }
 
-LRESULT CALLBACK ContainerView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ContainerView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Only ContainerView binds windows of this class.
-    auto* view = static_cast<ContainerView*>(fromHandle(window));
-    if (!view) {
-        if (message == kDestroySelf) {
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     LRESULT result = 0;
     if (handleChildMessage(message, wParam, lParam, result))
         return result;
 
     switch (message) {
     case WM_ERASEBKGND:
-        view->paintBackground(reinterpret_cast<HDC>(wParam));
+        paintBackground(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_PAINT:
-        view->paint();
+        paint();
         return 0;
     case WM_SIZE:
-        view->placeGrip();
+        placeGrip();
         return 0;
     case WM_DROPFILES: {
         // Read whole, told to the box, then finished: the listener may
@@ -253,29 +244,29 @@ LRESULT CALLBACK ContainerView::procedure(HWND window, UINT message, WPARAM wPar
         auto drop = reinterpret_cast<HDROP>(wParam);
         // A disabled window (a modal window of its own is open) takes no drop.
         if (IsWindowEnabled(GetAncestor(window, GA_ROOT)))
-            view->deliverDrop(readDroppedFiles(drop));
+            deliverDrop(readDroppedFiles(drop));
         DragFinish(drop);
         return 0;
     }
     case WM_LBUTTONDOWN:
-        if (view->onLeftButtonDown())
+        if (onLeftButtonDown())
             return 0;
         return forwardToTopLevel(window, message, wParam, lParam);
     case WM_MOUSEWHEEL:
-        if (view->onWheel(GET_WHEEL_DELTA_WPARAM(wParam)))
+        if (onWheel(GET_WHEEL_DELTA_WPARAM(wParam)))
             return 0;
         break;
     case WM_NCHITTEST:
         // Easy drag: the window's body is the boxes, so they let the mouse
         // through to it (not the menu bar, whose items must stay clickable).
-        if (view->kind() != NativeKind::kMenuBar && TopWindowView::hasEasyDrag(GetAncestor(window, GA_ROOT)))
+        if (kind() != NativeKind::kMenuBar && TopWindowView::hasEasyDrag(GetAncestor(window, GA_ROOT)))
             return HTTRANSPARENT;
         break;
     case kDestroySelf:
         DestroyWindow(window);
         return 0;
     case WM_NCDESTROY:
-        view->forgetHandle();
+        forgetHandle();
         break;
     default:
         if (isForwardedPress(message))

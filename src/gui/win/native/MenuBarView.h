@@ -27,7 +27,7 @@ public:
     // The bar drawn into `dc` at its client size (WM_PAINT and WM_PRINTCLIENT).
     void paintInto(HDC dc);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void paint();

@@ -12,6 +12,7 @@
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/Win32Text.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -29,7 +30,7 @@ void registerMenuBarClass()
     std::call_once(once, [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &MenuBarView::procedure;
+        windowClass.lpfnWndProc = &windowProcedure<NativeView>;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = MenuBarView::kClassName;
@@ -166,54 +167,45 @@ LRESULT MenuBarView::forwardToTopLevel(UINT message, WPARAM wParam, LPARAM lPara
     return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
 }
 
-LRESULT CALLBACK MenuBarView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MenuBarView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Only MenuBarView binds windows of this class.
-    auto* view = static_cast<MenuBarView*>(fromHandle(window));
-    if (!view) {
-        if (message == kDestroySelf) {
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers every pixel
     case WM_PAINT:
-        view->paint();
+        paint();
         return 0;
     case WM_PRINTCLIENT:
-        view->paintInto(reinterpret_cast<HDC>(wParam));
+        paintInto(reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_NCHITTEST: {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &point);
-        if (view->m_bar.isTransparentAt(point.x, point.y))
+        if (m_bar.isTransparentAt(point.x, point.y))
             return HTTRANSPARENT;
         return HTCLIENT;
     }
     case WM_LBUTTONDOWN:
         // Returns only when the pop-ups opened from this press have closed.
-        view->m_bar.onLeftButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        m_bar.onLeftButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_LBUTTONUP:
-        view->m_bar.onLeftButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        m_bar.onLeftButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
-        return view->forwardToTopLevel(message, wParam, lParam);
+        return forwardToTopLevel(message, wParam, lParam);
     case WM_TIMER:
         if (wParam == kPollTimer) {
-            view->pollMouse();
+            pollMouse();
             return 0;
         }
         break;
     case WM_COMMAND:
         // From a pop-up of this bar: no control, and the item's command.
         if (lParam == 0 && HIWORD(wParam) == 0) {
-            view->m_bar.chooseCommand(static_cast<int32_t>(LOWORD(wParam)));
+            m_bar.chooseCommand(static_cast<int32_t>(LOWORD(wParam)));
             return 0;
         }
         break;
@@ -221,7 +213,7 @@ LRESULT CALLBACK MenuBarView::procedure(HWND window, UINT message, WPARAM wParam
         DestroyWindow(window);
         return 0;
     case WM_NCDESTROY:
-        view->forgetHandle();
+        forgetHandle();
         break;
     default:
         break;

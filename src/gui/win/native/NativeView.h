@@ -72,6 +72,14 @@ public:
     // The window is going away (WM_NCDESTROY): forget it.
     void forgetHandle();
 
+    // --- For windowProcedure<NativeView>, which every view's window class uses ---
+    static NativeView* viewOf(HWND window, UINT, LPARAM) { return fromHandle(window); }
+    // A subclassed system control is handed on to its own class's procedure.
+    static LRESULT answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The adapter's own window classes override this; the base serves the
+    // subclassed system controls: their border and mouse transparency.
+    virtual LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 protected:
     NativeView(IComponent& owner, NativeKind kind) : m_owner(owner), m_kind(kind) {}
 
@@ -89,8 +97,6 @@ protected:
     virtual COLORREF defaultControlBackground() const;
     void paintBorder(HDC dc) const;
     bool hasBorder() const;
-
-    static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_window = nullptr;
     IComponent& m_owner;  // not owned: the component owns this view

@@ -8,6 +8,7 @@
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/ViewFactory.h"
 #include "gui/win/native/Win32Text.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -21,6 +22,19 @@ constexpr wchar_t kOriginalProcedureProperty[] = L"s_gui_win_native_Procedure";
 constexpr UINT kPlacementFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 constexpr UINT kDestroyTimeoutMs = 5000;
+
+// The procedure of a system control's own class, kept while the control is subclassed.
+WNDPROC originalProcedure(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedureProperty));
+}
+
+// The control's last message goes to its own class with its own procedure back in place.
+void unsubclass(HWND window, WNDPROC original)
+{
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    RemovePropW(window, kOriginalProcedureProperty);
+}
 
 }  // namespace
 
@@ -62,7 +76,7 @@ bool NativeView::createWindow(HWND parent, const wchar_t* className, DWORD style
     if (systemClass) {
         SetPropW(window, kOriginalProcedureProperty,
                  reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProcedure));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&windowProcedure<NativeView>));
     }
     bind(window);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
@@ -83,37 +97,49 @@ void NativeView::forgetHandle()
     m_window = nullptr;
 }
 
-LRESULT CALLBACK NativeView::controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT NativeView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto original = reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedureProperty));
+    if (message == kDestroySelf) {
+        DestroyWindow(window);
+        return 0;
+    }
+    const WNDPROC original = originalProcedure(window);
     if (!original)
         return DefWindowProcW(window, message, wParam, lParam);
-    NativeView* view = fromHandle(window);
+    if (message == WM_NCDESTROY)
+        unsubclass(window, original);
+    return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+LRESULT NativeView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC original = originalProcedure(window);
+    if (!original)
+        return answerUnbound(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
         const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
-        if (view && view->hasBorder()) {
-            if (WindowDc dc(window); dc)
-                view->paintBorder(dc.get());
+        if (hasBorder()) {
+            if (const WindowDc dc(window); dc)
+                paintBorder(dc.get());
         }
         return result;
     }
     case WM_NCHITTEST:
-        if (view && view->isTransparentToMouse())
+        if (isTransparentToMouse())
             return HTTRANSPARENT;
-        return CallWindowProcW(original, window, message, wParam, lParam);
+        break;
     case kDestroySelf:
         DestroyWindow(window);
         return 0;
     case WM_NCDESTROY:
-        if (view)
-            view->forgetHandle();
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(window, kOriginalProcedureProperty);
-        return CallWindowProcW(original, window, message, wParam, lParam);
+        forgetHandle();
+        unsubclass(window, original);
+        break;
     default:
-        return CallWindowProcW(original, window, message, wParam, lParam);
+        break;
     }
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 INativeView* NativeView::createChild(IComponent& owner, NativeKind kind)

@@ -89,7 +89,12 @@ public:
     // then let the mouse through to it.
     static bool hasEasyDrag(HWND window);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // --- For windowProcedure<TopWindowView> ---
+    // The view arrives with WM_NCCREATE (the create parameter) and is kept
+    // in the window's user data.
+    static TopWindowView* viewOf(HWND window, UINT message, LPARAM lParam);
+    static LRESULT answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The width of a thin frame on every side: its 1-pixel line and the
     // skin's fill inside it.
@@ -100,7 +105,6 @@ public:
     void paintFrame(HDC dc, int32_t width, int32_t height) const;
 
 private:
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void reportSize(WPARAM kind);
     void reportPosition();
     LRESULT keepSizingAtMinimum(WPARAM edge, RECT& rect);

@@ -126,27 +126,27 @@ bool TopWindowView::create(const s::gui::WindowOptions& options)
     return true;
 }
 
-LRESULT CALLBACK TopWindowView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+TopWindowView* TopWindowView::viewOf(HWND window, UINT message, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* view = static_cast<TopWindowView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         view->m_window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
     }
-    auto* view = reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!view) {
-        if (message == kDestroySelf) {
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return view->handleMessage(message, wParam, lParam);
+    return reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-LRESULT TopWindowView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TopWindowView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND window = m_window;
+    if (message == kDestroySelf) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TopWindowView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     LRESULT result = 0;
     if (handleChildMessage(message, wParam, lParam, result))
         return result;

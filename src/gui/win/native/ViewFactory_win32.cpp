@@ -11,6 +11,7 @@
 #include "gui/win/native/SpacerView.h"
 #include "gui/win/native/StatusGrip.h"
 #include "gui/win/native/TopWindowView.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -55,11 +56,11 @@ void registerWindowClasses()
         controls.dwSize = sizeof(controls);
         controls.dwICC = ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
         InitCommonControlsEx(&controls);
-        registerClass(L"s_gui_win_native_Container", &ContainerView::procedure, 0);
+        registerClass(L"s_gui_win_native_Container", &windowProcedure<NativeView>, 0);
         registerClass(StatusGrip::kClassName, &StatusGrip::procedure, 0);
         // The client area between children (spacers have no window) shows
         // the dialog face, not whatever was on the screen.
-        registerClass(TopWindowView::kClassName, &TopWindowView::procedure, CS_DBLCLKS,
+        registerClass(TopWindowView::kClassName, &windowProcedure<TopWindowView>, CS_DBLCLKS,
                       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     });
 }
