@@ -4,11 +4,18 @@
 
 #include <mutex>
 
+#include "gui/win/Box.h"
 #include "gui/win/Controls.h"
+#include "gui/win/GroupBox.h"
+#include "gui/win/Picture.h"
+#include "gui/win/native/BoxView.h"
 #include "gui/win/native/ContainerView.h"
 #include "gui/win/native/ControlViews.h"
+#include "gui/win/native/GroupBoxView.h"
 #include "gui/win/native/MenuBarView.h"
+#include "gui/win/native/PictureView.h"
 #include "gui/win/native/SpacerView.h"
+#include "gui/win/native/StatusBarView.h"
 #include "gui/win/native/StatusGrip.h"
 #include "gui/win/native/TopWindowView.h"
 #include "gui/win/native/WindowProcedure.h"
@@ -38,6 +45,16 @@ INativeView* made(View* view, HWND parent, Args... args)
         return view;
     delete view;
     return nullptr;
+}
+
+// The view made for the owner's own class, or a plain container should the
+// owner not be of the class its kind promises.
+template <class View, class Owner>
+INativeView* madeFor(IComponent& owner, NativeKind kind, HWND parent)
+{
+    if (auto* typed = dynamic_cast<Owner*>(&owner))
+        return made(new View(*typed), parent);
+    return made(new ContainerView(owner, kind), parent);
 }
 
 bool sliderTicksShown(IComponent& owner)
@@ -88,13 +105,15 @@ INativeView* makeChildView(IComponent& owner, NativeKind kind, HWND parent)
     case NativeKind::kProgressBar:
         return made(new ProgressBarView(owner), parent);
     case NativeKind::kMenuBar:
-        if (auto* bar = dynamic_cast<MenuEx*>(&owner))
-            return made(new MenuBarView(*bar), parent);
-        return made(new ContainerView(owner, kind), parent);
+        return madeFor<MenuBarView, MenuEx>(owner, kind, parent);
     case NativeKind::kBox:
+        return madeFor<BoxView, Box>(owner, kind, parent);
     case NativeKind::kGroupBox:
-    case NativeKind::kStatusBar:
+        return madeFor<GroupBoxView, GroupBox>(owner, kind, parent);
     case NativeKind::kImage:
+        return madeFor<PictureView, Picture>(owner, kind, parent);
+    case NativeKind::kStatusBar:
+        return made(new StatusBarView(owner), parent);
     case NativeKind::kCustom:
         return made(new ContainerView(owner, kind), parent);
     }
