@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "gui/INativeWindow.h"
@@ -105,6 +106,12 @@ public:
     void paintFrame(HDC dc, int32_t width, int32_t height) const;
 
 private:
+    // The parts of handleMessage; each answers the messages it knows, and
+    // nothing for those that go on to the default processing.
+    std::optional<LRESULT> onLifetimeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onNonClientMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onClientMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onOwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void reportSize(WPARAM kind);
     void reportPosition();
     LRESULT keepSizingAtMinimum(WPARAM edge, RECT& rect);

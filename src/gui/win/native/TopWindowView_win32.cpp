@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/IWindow.h"
@@ -152,7 +153,24 @@ LRESULT TopWindowView::handleMessage(HWND window, UINT message, WPARAM wParam, L
         return result;
     if (m_messageHook && m_messageHook(message, wParam, lParam, result))
         return result;
+    // Each part answers the messages it knows; one it only listened to, or
+    // does not know, goes on to the default processing.
+    if (const std::optional<LRESULT> answer = onLifetimeMessage(window, message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = onNonClientMessage(message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = onClientMessage(message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = onOwnMessage(message, wParam, lParam))
+        return *answer;
+    const int32_t type = plainEventType(message);
+    if (type >= 0)
+        m_owner.raise(type);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
+std::optional<LRESULT> TopWindowView::onLifetimeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CLOSE:
         if (m_owner.onCloseRequested())
@@ -165,9 +183,61 @@ LRESULT TopWindowView::handleMessage(HWND window, UINT message, WPARAM wParam, L
         if (wParam && !(lParam & ENDSESSION_LOGOFF))
             endSession();
         return 0;
-    case kNotificationIconMessage:
-        onNotificationIcon(lParam);
+    case kDestroySelf:
+        DestroyWindow(window);
         return 0;
+    case WM_NCDESTROY: {
+        const bool quit = m_quitOnDestroy;
+        forgetHandle();
+        if (quit)
+            PostQuitMessage(0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The frame and the title bar: a thin frame is the skin's to size and
+// paint, and easy drag makes the body part of the caption.
+std::optional<LRESULT> TopWindowView::onNonClientMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCHITTEST:
+        return hitTest(wParam, lParam);
+    case WM_NCMBUTTONDOWN:
+        // The title bar and the frame are the window too.
+        m_owner.onMiddleButtonDown();
+        return 0;
+    case WM_NCCALCSIZE:
+        if (!m_thinFrame)
+            return std::nullopt;
+        insetForThinFrame(wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                 : *reinterpret_cast<RECT*>(lParam));
+        return 0;
+    case WM_NCPAINT:
+        if (!m_thinFrame)
+            return std::nullopt;
+        repaintFrame();
+        return 0;
+    case WM_NCACTIVATE:
+        if (!m_thinFrame)
+            return std::nullopt;
+        // The system would draw its own caption look over the skin's frame.
+        repaintFrame();
+        return TRUE;
+    case WM_NCRBUTTONDOWN:
+        if (isBodyPress(wParam, lParam))
+            m_owner.raise(events::kWindowRightButtonDown);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> TopWindowView::onClientMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SIZE:
         reportSize(wParam);
         return 0;
@@ -182,39 +252,25 @@ LRESULT TopWindowView::handleMessage(HWND window, UINT message, WPARAM wParam, L
     case WM_MBUTTONDOWN:
         m_owner.onMiddleButtonDown();
         return 0;
-    case WM_NCHITTEST:
-        return hitTest(wParam, lParam);
-    case WM_NCMBUTTONDOWN:
-        // The title bar and the frame are the window too.
-        m_owner.onMiddleButtonDown();
-        return 0;
-    case WM_NCCALCSIZE:
-        if (!m_thinFrame)
-            break;
-        insetForThinFrame(wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                 : *reinterpret_cast<RECT*>(lParam));
-        return 0;
-    case WM_NCPAINT:
-        if (!m_thinFrame)
-            break;
-        repaintFrame();
-        return 0;
-    case WM_NCACTIVATE:
-        if (!m_thinFrame)
-            break;
-        // The system would draw its own caption look over the skin's frame.
-        repaintFrame();
-        return TRUE;
-    case WM_NCRBUTTONDOWN:
-        if (isBodyPress(wParam, lParam))
-            m_owner.raise(events::kWindowRightButtonDown);
-        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             m_owner.onDeactivated(GetTickCount());
         else
             m_owner.onActivated();
-        break;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The messages this toolkit defines: from workers, a second start and the
+// notification-area icon.
+std::optional<LRESULT> TopWindowView::onOwnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case kNotificationIconMessage:
+        onNotificationIcon(lParam);
+        return 0;
     case kUserEventMessage:
         if (const auto* event = reinterpret_cast<const UserEvent*>(wParam))
             m_owner.onUserEvent(event->name, event->first, event->second, event->text);
@@ -226,24 +282,9 @@ LRESULT TopWindowView::handleMessage(HWND window, UINT message, WPARAM wParam, L
         if (const auto* task = reinterpret_cast<const std::function<void()>*>(wParam))
             (*task)();
         return 0;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
-    case WM_NCDESTROY: {
-        const bool quit = m_quitOnDestroy;
-        forgetHandle();
-        if (quit)
-            PostQuitMessage(0);
-        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return std::nullopt;
     }
-    default: {
-        const int32_t type = plainEventType(message);
-        if (type >= 0)
-            m_owner.raise(type);
-        break;
-    }
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void TopWindowView::reportSize(WPARAM kind)
