@@ -20,9 +20,8 @@ class BoxView : public ContainerView {
 public:
     explicit BoxView(Box& box);
 
-    COLORREF backgroundColour() const override;
-
 protected:
+    COLORREF inheritedBackground() const override;
     bool acceptsDrops() const override { return true; }
     void paintDecoration(HDC dc, const RECT& client) override;
     void deliverDrop(const std::vector<std::u16string>& paths) override;

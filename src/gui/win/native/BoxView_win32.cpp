@@ -7,10 +7,8 @@ namespace s::gui::win::native {
 
 BoxView::BoxView(Box& box) : ContainerView(box, NativeKind::kBox), m_box(box) {}
 
-COLORREF BoxView::backgroundColour() const
+COLORREF BoxView::inheritedBackground() const
 {
-    if (!isDefaultColour(m_backgroundColour))
-        return toColorRef(m_backgroundColour);
     // A box without a colour of its own takes the nearest one set on a
     // box around it, so a page inside a white panel is white too.
     for (const IComponent* at = &m_box; at; at = at->parent()) {

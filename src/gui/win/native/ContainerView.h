@@ -25,7 +25,6 @@ public:
     bool create(HWND parent);
 
     void setColours(uint32_t text, uint32_t background, uint32_t border) override;
-    COLORREF backgroundColour() const override;
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // A border of the main window's own drawers (not reachable through the
@@ -47,7 +46,7 @@ protected:
 
     static void paintEdge(HDC dc, const RECT& client, Border border, COLORREF colour);
     // What the view sits on: its parent's background.
-    COLORREF parentBackground() const;
+    COLORREF inheritedBackground() const override;
 
     Border m_border = Border::kNone;
     COLORREF m_borderColourRef = 0;

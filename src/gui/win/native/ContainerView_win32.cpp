@@ -15,17 +15,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"s_gui_win_native_Container";
 
-// A press the box does not take belongs to the top-level window's body.
-LRESULT forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND topLevel = GetAncestor(window, GA_ROOT);
-    if (!topLevel || topLevel == window)
-        return DefWindowProcW(window, message, wParam, lParam);
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    MapWindowPoints(window, topLevel, &point, 1);
-    return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
-}
-
 bool isForwardedPress(UINT message)
 {
     switch (message) {
@@ -63,14 +52,7 @@ void ContainerView::setBorder(Border border, COLORREF colour)
         InvalidateRect(m_window, nullptr, TRUE);
 }
 
-COLORREF ContainerView::backgroundColour() const
-{
-    if (!isDefaultColour(m_backgroundColour))
-        return toColorRef(m_backgroundColour);
-    return parentBackground();
-}
-
-COLORREF ContainerView::parentBackground() const
+COLORREF ContainerView::inheritedBackground() const
 {
     if (!m_window)
         return GetSysColor(COLOR_BTNFACE);
@@ -151,9 +133,6 @@ LRESULT ContainerView::handleMessage(HWND window, UINT message, WPARAM wParam, L
         if (kind() != NativeKind::kMenuBar && TopWindowView::hasEasyDrag(GetAncestor(window, GA_ROOT)))
             return HTTRANSPARENT;
         break;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
     case WM_NCDESTROY:
         forgetHandle();
         break;

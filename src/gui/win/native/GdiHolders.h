@@ -12,24 +12,26 @@
 
 namespace s::gui::win::native {
 
-// A GDI object (bitmap, brush, font, region) deleted on scope exit. It must
-// no longer be selected into a device context by then: declare it before the
-// MemoryDc or Selection that selects it, so that those are undone first.
-template <class Handle>
-class GdiObject {
+// A handle given back on scope exit through its Kind: the handle type, how
+// to give one back, and which values mean no handle (the system's creators
+// fail with null, some with INVALID_HANDLE_VALUE).
+template <class Kind>
+class Owned {
 public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : m_handle(handle) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : m_handle(other.release()) {}
-    GdiObject& operator=(GdiObject&& other) noexcept
+    using Handle = typename Kind::Handle;
+
+    Owned() = default;
+    explicit Owned(Handle handle) : m_handle(Kind::isNone(handle) ? nullptr : handle) {}
+    ~Owned() { reset(); }
+    Owned(Owned&& other) noexcept : m_handle(other.release()) {}
+    Owned& operator=(Owned&& other) noexcept
     {
         if (this != &other)
             reset(other.release());
         return *this;
     }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
 
     Handle get() const { return m_handle; }
     explicit operator bool() const { return m_handle != nullptr; }
@@ -38,18 +40,44 @@ public:
     void reset(Handle handle = nullptr)
     {
         if (m_handle)
-            DeleteObject(m_handle);
-        m_handle = handle;
+            Kind::giveBack(m_handle);
+        m_handle = Kind::isNone(handle) ? nullptr : handle;
     }
 
 private:
     Handle m_handle = nullptr;  // owned
 };
 
-using OwnedBitmap = GdiObject<HBITMAP>;
-using OwnedBrush = GdiObject<HBRUSH>;
-using OwnedFont = GdiObject<HFONT>;
-using OwnedRegion = GdiObject<HRGN>;
+// A GDI object must no longer be selected into a device context when it is
+// deleted: declare its holder before the MemoryDc or Selection that selects
+// it, so that those are undone first.
+template <class GdiHandle>
+struct GdiObjectKind {
+    using Handle = GdiHandle;
+    static bool isNone(Handle handle) { return handle == nullptr; }
+    static void giveBack(Handle handle) { DeleteObject(handle); }
+};
+
+// A kernel handle (process, snapshot, event).
+struct KernelHandleKind {
+    using Handle = HANDLE;
+    static bool isNone(Handle handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+    static void giveBack(Handle handle) { CloseHandle(handle); }
+};
+
+// A menu from CreatePopupMenu; the submenus appended to it go with it.
+struct MenuKind {
+    using Handle = HMENU;
+    static bool isNone(Handle handle) { return handle == nullptr; }
+    static void giveBack(Handle handle) { DestroyMenu(handle); }
+};
+
+using OwnedBitmap = Owned<GdiObjectKind<HBITMAP>>;
+using OwnedBrush = Owned<GdiObjectKind<HBRUSH>>;
+using OwnedFont = Owned<GdiObjectKind<HFONT>>;
+using OwnedRegion = Owned<GdiObjectKind<HRGN>>;
+using OwnedHandle = Owned<KernelHandleKind>;
+using OwnedMenu = Owned<MenuKind>;
 
 // One object selected into a device context for a scope; the one it replaced
 // is selected again on exit. A null object (or a region, which clips and has
@@ -163,63 +191,6 @@ private:
     HDC m_dc;  // owned
     std::array<HGDIOBJ, kMostSelections> m_previous{};  // not owned: the context's own objects
     size_t m_selectedCount = 0;
-};
-
-// A kernel handle (process, snapshot, event) closed on scope exit. Both
-// failure values of the system's creators count as no handle: null
-// (OpenProcess) and INVALID_HANDLE_VALUE (CreateToolhelp32Snapshot).
-class OwnedHandle {
-public:
-    OwnedHandle() = default;
-    explicit OwnedHandle(HANDLE handle) : m_handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    ~OwnedHandle()
-    {
-        if (m_handle)
-            CloseHandle(m_handle);
-    }
-    OwnedHandle(OwnedHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept
-    {
-        if (this != &other) {
-            if (m_handle)
-                CloseHandle(m_handle);
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-
-    HANDLE get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    HANDLE release() { return std::exchange(m_handle, nullptr); }
-
-private:
-    HANDLE m_handle = nullptr;  // owned
-};
-
-// A menu made with CreatePopupMenu and destroyed on scope exit, with the
-// submenus appended to it.
-class OwnedMenu {
-public:
-    explicit OwnedMenu(HMENU menu) : m_menu(menu) {}
-    ~OwnedMenu()
-    {
-        if (m_menu)
-            DestroyMenu(m_menu);
-    }
-    OwnedMenu(OwnedMenu&& other) noexcept : m_menu(std::exchange(other.m_menu, nullptr)) {}
-    OwnedMenu& operator=(OwnedMenu&&) = delete;
-    OwnedMenu(const OwnedMenu&) = delete;
-    OwnedMenu& operator=(const OwnedMenu&) = delete;
-
-    HMENU get() const { return m_menu; }
-    explicit operator bool() const { return m_menu != nullptr; }
-    // Appended to a parent menu, which destroys it with itself.
-    HMENU release() { return std::exchange(m_menu, nullptr); }
-
-private:
-    HMENU m_menu;  // owned
 };
 
 }  // namespace s::gui::win::native

@@ -34,8 +34,6 @@ private:
     // The background and the entries at (0, 0), as the bar stands now.
     void paintEntries(HDC dc, int32_t width, int32_t height);
     void pollMouse();
-    // The press and release the bar does not take belong to the window's body.
-    LRESULT forwardToTopLevel(UINT message, WPARAM wParam, LPARAM lParam);
 
     MenuEx& m_bar;
     drawers::MenuDrawer m_drawer;

@@ -157,16 +157,6 @@ void MenuBarView::paint()
 
 // --- Messages ---
 
-LRESULT MenuBarView::forwardToTopLevel(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND topLevel = GetAncestor(m_window, GA_ROOT);
-    if (!topLevel || topLevel == m_window)
-        return DefWindowProcW(m_window, message, wParam, lParam);
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    MapWindowPoints(m_window, topLevel, &point, 1);
-    return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
-}
-
 LRESULT MenuBarView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -195,7 +185,8 @@ LRESULT MenuBarView::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
-        return forwardToTopLevel(message, wParam, lParam);
+        // The press and release the bar does not take belong to the window's body.
+        return forwardToTopLevel(window, message, wParam, lParam);
     case WM_TIMER:
         if (wParam == kPollTimer) {
             pollMouse();
@@ -209,9 +200,6 @@ LRESULT MenuBarView::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
             return 0;
         }
         break;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
     case WM_NCDESTROY:
         forgetHandle();
         break;

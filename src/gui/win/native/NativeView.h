@@ -66,8 +66,8 @@ public:
     // WM_CTLCOLOR*: sets the DC's colours and returns the background brush,
     // or null to leave the control to the system's colours.
     HBRUSH controlColours(HDC dc);
-    // The colour behind this view's children.
-    virtual COLORREF backgroundColour() const;
+    // The colour behind this view's children: its own, else inheritedBackground().
+    COLORREF backgroundColour() const;
 
     // The window is going away (WM_NCDESTROY): forget it.
     void forgetHandle();
@@ -91,6 +91,11 @@ protected:
     void reportUserChange();
     // Labels and check boxes show their parent's background unless given one.
     virtual bool takesParentBackground() const { return false; }
+    // The background of a view given no colour of its own.
+    virtual COLORREF inheritedBackground() const;
+    // A press the view does not take belongs to the top-level window's body:
+    // sent there at the same place in its client area.
+    static LRESULT forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Whether the mouse passes through to the window behind (HTTRANSPARENT).
     virtual bool isTransparentToMouse() const { return false; }
     // The background a control has by default when it is given a text colour only.

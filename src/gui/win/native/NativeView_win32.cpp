@@ -1,5 +1,7 @@
 #include "gui/win/native/NativeView.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -99,10 +101,6 @@ void NativeView::forgetHandle()
 
 LRESULT NativeView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kDestroySelf) {
-        DestroyWindow(window);
-        return 0;
-    }
     const WNDPROC original = originalProcedure(window);
     if (!original)
         return DefWindowProcW(window, message, wParam, lParam);
@@ -129,9 +127,6 @@ LRESULT NativeView::handleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         if (isTransparentToMouse())
             return HTTRANSPARENT;
         break;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
     case WM_NCDESTROY:
         forgetHandle();
         unsubclass(window, original);
@@ -258,6 +253,11 @@ COLORREF NativeView::backgroundColour() const
 {
     if (!isDefaultColour(m_backgroundColour))
         return toColorRef(m_backgroundColour);
+    return inheritedBackground();
+}
+
+COLORREF NativeView::inheritedBackground() const
+{
     if (takesParentBackground() && m_window)
         return backgroundOf(GetParent(m_window));
     return GetSysColor(COLOR_BTNFACE);
@@ -300,6 +300,16 @@ void NativeView::paintBorder(HDC dc) const
     const OwnedBrush brush(CreateSolidBrush(toColorRef(m_borderColour)));
     if (brush)
         FrameRect(dc, &client, brush.get());
+}
+
+LRESULT NativeView::forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND topLevel = GetAncestor(window, GA_ROOT);
+    if (!topLevel || topLevel == window)
+        return DefWindowProcW(window, message, wParam, lParam);
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    MapWindowPoints(window, topLevel, &point, 1);
+    return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
 }
 
 void NativeView::reportUserChange()

@@ -14,9 +14,9 @@ public:
     bool create(HWND parent);
 
     INativeView* createChild(IComponent& owner, NativeKind kind) override;
-    COLORREF backgroundColour() const override;
 
 protected:
+    COLORREF inheritedBackground() const override { return GetSysColor(COLOR_BTNFACE); }
     void paintBackground(HDC dc) override;
     void onResized() override;
 

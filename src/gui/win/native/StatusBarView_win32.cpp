@@ -2,7 +2,6 @@
 
 #include "gui/win/native/Drawers.h"
 #include "gui/win/native/StatusGrip.h"
-#include "gui/win/native/Win32Text.h"
 
 namespace s::gui::win::native {
 
@@ -20,13 +19,6 @@ INativeView* StatusBarView::createChild(IComponent& owner, NativeKind kind)
     if (m_grip)
         StatusGrip::place(m_grip);  // the sections must not cover it
     return child;
-}
-
-COLORREF StatusBarView::backgroundColour() const
-{
-    if (!isDefaultColour(m_backgroundColour))
-        return toColorRef(m_backgroundColour);
-    return GetSysColor(COLOR_BTNFACE);
 }
 
 void StatusBarView::paintBackground(HDC dc)

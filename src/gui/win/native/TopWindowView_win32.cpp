@@ -139,10 +139,6 @@ TopWindowView* TopWindowView::viewOf(HWND window, UINT message, LPARAM lParam)
 
 LRESULT TopWindowView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kDestroySelf) {
-        DestroyWindow(window);
-        return 0;
-    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -182,9 +178,6 @@ std::optional<LRESULT> TopWindowView::onLifetimeMessage(HWND window, UINT messag
         // A log-off alone ends this user's programs another way.
         if (wParam && !(lParam & ENDSESSION_LOGOFF))
             endSession();
-        return 0;
-    case kDestroySelf:
-        DestroyWindow(window);
         return 0;
     case WM_NCDESTROY: {
         const bool quit = m_quitOnDestroy;
