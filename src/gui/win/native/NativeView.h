@@ -18,6 +18,12 @@ constexpr UINT kDestroySelf = WM_APP + 2;
 bool ownsWindow(HWND window);
 // Has the window's own thread destroy it and waits (at most 5 s) for that.
 void askToDestroy(HWND window);
+// Destroys the window now on its own thread, else asks its thread to.
+void destroyFromAnyThread(HWND window);
+// The calls a child view and the top-level view make alike on their window
+// (none for a null window, which the view no longer has).
+void redrawWindowArea(HWND window, int32_t x, int32_t y, int32_t width, int32_t height);
+void setWindowText(HWND window, std::u16string_view text);
 
 // A child window behind one component, over an HWND made on the window's
 // user-interface thread. The view finds itself again from the handle (a

@@ -50,6 +50,28 @@ void askToDestroy(HWND window)
     SendMessageTimeoutW(window, kDestroySelf, 0, 0, SMTO_ABORTIFHUNG, kDestroyTimeoutMs, &ignored);
 }
 
+void destroyFromAnyThread(HWND window)
+{
+    if (ownsWindow(window))
+        DestroyWindow(window);
+    else
+        askToDestroy(window);
+}
+
+void redrawWindowArea(HWND window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!window)
+        return;
+    const RECT area{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    RedrawWindow(window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void setWindowText(HWND window, std::u16string_view text)
+{
+    if (window)
+        SetWindowTextW(window, toWide(text).c_str());
+}
+
 NativeView::~NativeView() = default;
 
 NativeView* NativeView::fromHandle(HWND window)
@@ -147,10 +169,7 @@ INativeView* NativeView::createChild(IComponent& owner, NativeKind kind)
 void NativeView::destroy()
 {
     if (HWND window = m_window) {
-        if (ownsWindow(window))
-            DestroyWindow(window);
-        else
-            askToDestroy(window);
+        destroyFromAnyThread(window);
         forgetHandle();  // still bound only if the window outlived the request
     }
     delete this;
@@ -206,10 +225,7 @@ void NativeView::setEnabled(bool enabled)
 
 void NativeView::redrawArea(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_window)
-        return;
-    const RECT area{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    redrawWindowArea(m_window, x, y, width, height);
 }
 
 void NativeView::redraw()
@@ -218,11 +234,7 @@ void NativeView::redraw()
         RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void NativeView::setText(std::u16string_view text)
-{
-    if (m_window)
-        SetWindowTextW(m_window, toWide(text).c_str());
-}
+void NativeView::setText(std::u16string_view text) { setWindowText(m_window, text); }
 
 TextExtent NativeView::measureText(std::u16string_view text) const { return measureWith(guiFont(), text); }
 

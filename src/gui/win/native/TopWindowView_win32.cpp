@@ -539,10 +539,7 @@ INativeView* TopWindowView::createChild(IComponent& owner, NativeKind kind)
 void TopWindowView::destroy()
 {
     if (HWND window = m_window) {
-        if (ownsWindow(window))
-            DestroyWindow(window);
-        else
-            askToDestroy(window);
+        destroyFromAnyThread(window);
         forgetHandle();
     }
     delete this;
@@ -589,10 +586,7 @@ void TopWindowView::setEnabled(bool enabled)
 
 void TopWindowView::redrawArea(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_window)
-        return;
-    const RECT area{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    redrawWindowArea(m_window, x, y, width, height);
 }
 
 void TopWindowView::redraw()
@@ -602,11 +596,7 @@ void TopWindowView::redraw()
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-void TopWindowView::setText(std::u16string_view text)
-{
-    if (m_window)
-        SetWindowTextW(m_window, toWide(text).c_str());
-}
+void TopWindowView::setText(std::u16string_view text) { setWindowText(m_window, text); }
 
 TextExtent TopWindowView::measureText(std::u16string_view text) const { return measureWith(guiFont(), text); }
 
