@@ -2,8 +2,11 @@
 #include <tlhelp32.h>
 
 #include "app/win/RunningCopy.h"
+#include "gui/win/native/GdiHolders.h"
 
 namespace s::app::win {
+
+using s::gui::win::native::OwnedHandle;
 
 namespace {
 
@@ -20,12 +23,10 @@ std::u16string imagePathOf(HANDLE process)
 
 std::u16string imagePathOfId(DWORD id)
 {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    const OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
     if (!process)
         return {};
-    std::u16string path = imagePathOf(process);
-    CloseHandle(process);
-    return path;
+    return imagePathOf(process.get());
 }
 
 struct WindowSearch {
@@ -55,16 +56,15 @@ BOOL CALLBACK considerWindow(HWND window, LPARAM context)
 std::vector<RunningCopy::Process> RunningCopy::snapshot()
 {
     std::vector<Process> processes;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE)
+    const OwnedHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap)
         return processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry)) {
+    for (BOOL more = Process32FirstW(snap.get(), &entry); more; more = Process32NextW(snap.get(), &entry)) {
         // The entry names the file only; the full path is asked of the process.
         processes.push_back(Process{entry.th32ProcessID, imagePathOfId(entry.th32ProcessID)});
     }
-    CloseHandle(snap);
     return processes;
 }
 
@@ -74,10 +74,8 @@ std::u16string RunningCopy::ownExecutablePath() { return imagePathOf(GetCurrentP
 
 void* RunningCopy::findWindow(uint32_t processId, std::u16string_view titlePrefix)
 {
-    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
-        WaitForInputIdle(process, kIdleWaitMs);
-        CloseHandle(process);
-    }
+    if (const OwnedHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)); process)
+        WaitForInputIdle(process.get(), kIdleWaitMs);
     WindowSearch search;
     search.processId = processId;
     search.prefix = titlePrefix;

@@ -5,8 +5,11 @@
 #include <limits>
 
 #include "gui/win/FontSetting.h"
+#include "gui/win/native/GdiHolders.h"
 
 namespace s::gui::drawer {
+
+using s::gui::win::native::Selection;
 
 namespace {
 
@@ -40,26 +43,9 @@ int textLength(std::u16string_view text)
     return static_cast<int>(text.size() < most ? text.size() : most);
 }
 
-// Selects the setting's font for one call and puts the previous one back.
-class FontSelection {
-public:
-    FontSelection(HDC dc, const s::gui::win::FontSetting& font) : m_dc(dc)
-    {
-        if (font.font())
-            m_previous = SelectObject(dc, static_cast<HFONT>(font.font()));
-    }
-    ~FontSelection()
-    {
-        if (m_previous)
-            SelectObject(m_dc, m_previous);
-    }
-    FontSelection(const FontSelection&) = delete;
-    FontSelection& operator=(const FontSelection&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous = nullptr;
-};
+// The setting's font for one call, the previous one put back afterwards;
+// a setting without a font leaves the context's own.
+HGDIOBJ fontOf(const s::gui::win::FontSetting& font) { return static_cast<HFONT>(font.font()); }
 
 }  // namespace
 
@@ -82,7 +68,7 @@ void GdiCanvas::drawText(int32_t left, int32_t top, int32_t right, int32_t botto
     if (!m_dc || text.empty())
         return;
     HDC dc = static_cast<HDC>(m_dc);
-    FontSelection selection(dc, font);
+    const Selection selection(dc, fontOf(font));
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, colour);
     RECT area{left, top, right, bottom};
@@ -97,7 +83,7 @@ ICanvas::TextSize GdiCanvas::measureText(std::u16string_view text, const s::gui:
     if (!m_dc)
         return {};
     HDC dc = static_cast<HDC>(m_dc);
-    FontSelection selection(dc, font);
+    const Selection selection(dc, fontOf(font));
     SIZE extent{};
     if (!GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), textLength(text), &extent))
         return {};

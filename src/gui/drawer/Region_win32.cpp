@@ -2,24 +2,26 @@
 
 #include <windows.h>
 
+#include "gui/win/native/GdiHolders.h"
+
 namespace s::gui::drawer {
+
+using s::gui::win::native::OwnedRegion;
 
 void* createNativeRegion(const Region& region)
 {
     const Region::Rect& b = region.bounds;
-    HRGN shape = region.cornerEllipse > 0
-                     ? CreateRoundRectRgn(b.left, b.top, b.right, b.bottom, region.cornerEllipse, region.cornerEllipse)
-                     : CreateRectRgn(b.left, b.top, b.right, b.bottom);
+    OwnedRegion shape(region.cornerEllipse > 0 ? CreateRoundRectRgn(b.left, b.top, b.right, b.bottom,
+                                                                    region.cornerEllipse, region.cornerEllipse)
+                                               : CreateRectRgn(b.left, b.top, b.right, b.bottom));
     if (!shape)
         return nullptr;
     for (const Region::Rect& square : region.squaring) {
-        HRGN part = CreateRectRgn(square.left, square.top, square.right, square.bottom);
-        if (!part)
-            continue;
-        CombineRgn(shape, shape, part, RGN_OR);
-        DeleteObject(part);
+        const OwnedRegion part(CreateRectRgn(square.left, square.top, square.right, square.bottom));
+        if (part)
+            CombineRgn(shape.get(), shape.get(), part.get(), RGN_OR);
     }
-    return shape;
+    return shape.release();
 }
 
 }  // namespace s::gui::drawer

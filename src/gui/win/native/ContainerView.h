@@ -7,19 +7,15 @@
 
 #include "gui/win/native/NativeView.h"
 
-namespace s::gui::win {
-class Picture;
-}
-
 namespace s::gui::win::native {
 
 // The adapter's own child window for everything that is not a system
-// control: boxes, group boxes, the status bar, the menu bar placeholder,
-// images and custom components. It paints its background (and a group
-// box's frame and title, a status bar's grip), takes drops on boxes and
-// group boxes, and passes its controls' notifications to their views.
-// Mouse presses that nothing on the box takes go on to the top-level
-// window, whose body the user means: the boxes cover its client area.
+// control. It paints its background and border, passes its controls'
+// notifications to their views, and sends the mouse presses nothing on it
+// takes on to the top-level window, whose body the user means: the boxes
+// cover its client area. The kinds with more to do (boxes, group boxes,
+// pictures, the status bar) are views of their own made on this one; the
+// menu bar placeholder and custom components use it as it is.
 class ContainerView : public NativeView {
 public:
     // What a box draws along its edge besides its background.
@@ -28,32 +24,35 @@ public:
     ContainerView(IComponent& owner, NativeKind kind) : NativeView(owner, kind) {}
     bool create(HWND parent);
 
-    INativeView* createChild(IComponent& owner, NativeKind kind) override;
-    void setText(std::u16string_view text) override;
     void setColours(uint32_t text, uint32_t background, uint32_t border) override;
-    COLORREF backgroundColour() const override;
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // A border of the main window's own drawers (not reachable through the
     // portable side yet).
     void setBorder(Border border, COLORREF colour);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+protected:
+    // Boxes and group boxes take files dropped on them.
+    virtual bool acceptsDrops() const { return false; }
+    virtual void paintBackground(HDC dc);
+    // What is drawn over the background: the border set on the view.
+    virtual void paintDecoration(HDC dc, const RECT& client);
+    // Hands dropped paths to whom they are for.
+    virtual void deliverDrop(const std::vector<std::u16string>&) {}
+    // True when the press or the wheel was taken.
+    virtual bool onLeftButtonDown() { return false; }
+    virtual bool onWheel(int32_t) { return false; }
+    virtual void onResized() {}
 
-private:
-    void paint();
-    // A picture scaled to the view, or an icon drawn at its size.
-    static void paintPicture(HDC dc, const Picture& picture, const RECT& client);
-    void paintBackground(HDC dc);
-    void paintDecoration(HDC dc);
-    // Hands the paths to the box (a group box: its content box) and its listeners.
-    void deliverDrop(const std::vector<std::u16string>& paths);
-    bool onLeftButtonDown();
-    bool onWheel(int32_t delta);
-    void placeGrip();
+    static void paintEdge(HDC dc, const RECT& client, Border border, COLORREF colour);
+    // What the view sits on: its parent's background.
+    COLORREF inheritedBackground() const override;
 
     Border m_border = Border::kNone;
     COLORREF m_borderColourRef = 0;
-    HWND m_grip = nullptr;  // a status bar's grip, a child window destroyed with this one
+
+private:
+    void paint();
 };
 
 }  // namespace s::gui::win::native

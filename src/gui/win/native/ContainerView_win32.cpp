@@ -1,18 +1,11 @@
 #include "gui/win/native/ContainerView.h"
 
-#include "gui/win/Picture.h"
-#include "image/win/BufferedImage.h"
-
 #include <shellapi.h>
 #include <windowsx.h>
 
-#include "gui/win/Box.h"
-#include "gui/win/GroupBox.h"
 #include "gui/win/native/ChildMessages.h"
 #include "gui/win/native/DroppedFiles.h"
 #include "gui/win/native/Drawers.h"
-#include "gui/win/native/GuiFont.h"
-#include "gui/win/native/StatusGrip.h"
 #include "gui/win/native/TopWindowView.h"
 #include "gui/win/native/Win32Text.h"
 
@@ -21,17 +14,6 @@ namespace s::gui::win::native {
 namespace {
 
 constexpr wchar_t kClassName[] = L"s_gui_win_native_Container";
-
-// A press the box does not take belongs to the top-level window's body.
-LRESULT forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND topLevel = GetAncestor(window, GA_ROOT);
-    if (!topLevel || topLevel == window)
-        return DefWindowProcW(window, message, wParam, lParam);
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    MapWindowPoints(window, topLevel, &point, 1);
-    return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
-}
 
 bool isForwardedPress(UINT message)
 {
@@ -51,29 +33,8 @@ bool isForwardedPress(UINT message)
 
 bool ContainerView::create(HWND parent)
 {
-    DWORD exStyle = 0;
-    if (m_kind == NativeKind::kBox || m_kind == NativeKind::kGroupBox)
-        exStyle |= WS_EX_ACCEPTFILES;
-    if (!createWindow(parent, kClassName, WS_CLIPCHILDREN, exStyle, false))
-        return false;
-    if (m_kind == NativeKind::kStatusBar)
-        m_grip = StatusGrip::create(m_window);
-    return true;
-}
-
-INativeView* ContainerView::createChild(IComponent& owner, NativeKind kind)
-{
-    INativeView* child = NativeView::createChild(owner, kind);
-    if (m_grip)
-        StatusGrip::place(m_grip);  // the sections must not cover it
-    return child;
-}
-
-void ContainerView::setText(std::u16string_view text)
-{
-    NativeView::setText(text);
-    if (m_window && m_kind == NativeKind::kGroupBox)
-        InvalidateRect(m_window, nullptr, TRUE);
+    const DWORD exStyle = acceptsDrops() ? WS_EX_ACCEPTFILES : 0;
+    return createWindow(parent, kClassName, WS_CLIPCHILDREN, exStyle, false);
 }
 
 void ContainerView::setColours(uint32_t text, uint32_t background, uint32_t border)
@@ -91,23 +52,10 @@ void ContainerView::setBorder(Border border, COLORREF colour)
         InvalidateRect(m_window, nullptr, TRUE);
 }
 
-COLORREF ContainerView::backgroundColour() const
+COLORREF ContainerView::inheritedBackground() const
 {
-    if (!isDefaultColour(m_backgroundColour))
-        return toColorRef(m_backgroundColour);
-    if (const auto* box = dynamic_cast<const Box*>(&m_owner)) {
-        // A box without a colour of its own takes the nearest one set on a
-        // box around it, so a page inside a white panel is white too.
-        for (const IComponent* at = box; at; at = at->parent()) {
-            const auto* around = dynamic_cast<const Box*>(at);
-            if (around && around->backgroundColour() != Box::kSystemFaceColour)
-                return toColorRef(around->backgroundColour());
-        }
+    if (!m_window)
         return GetSysColor(COLOR_BTNFACE);
-    }
-    if (m_kind == NativeKind::kStatusBar || !m_window)
-        return GetSysColor(COLOR_BTNFACE);
-    // Group boxes, pictures and placeholders sit on their parent's colour.
     return backgroundOf(GetParent(m_window));
 }
 
@@ -116,44 +64,26 @@ void ContainerView::paintBackground(HDC dc)
     RECT client{};
     GetClientRect(m_window, &client);
     drawers::fillArea(dc, 0, 0, client.right, client.bottom, backgroundColour());
-    if (m_kind == NativeKind::kStatusBar)
-        drawers::paintStatusBarBackground(dc, client.right, client.bottom);
 }
 
 void ContainerView::paint()
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_window, &paint);
-    paintDecoration(dc);
-    EndPaint(m_window, &paint);
+    const PaintDc dc(m_window);
+    RECT client{};
+    if (dc && GetClientRect(m_window, &client))
+        paintDecoration(dc.get(), client);
 }
 
-void ContainerView::paintDecoration(HDC dc)
+void ContainerView::paintDecoration(HDC dc, const RECT& client)
 {
-    RECT client{};
-    GetClientRect(m_window, &client);
-    if (const auto* picture = dynamic_cast<const Picture*>(&m_owner)) {
-        paintPicture(dc, *picture, client);
-        return;
-    }
-    if (const auto* groupBox = dynamic_cast<const GroupBox*>(&m_owner)) {
-        drawers::paintGroupBox(dc, client, groupBox->title(), guiFont(), groupBox->titleWidth(),
-                               groupBox->titleHeight(), toColorRef(groupBox->frameColour()), drawers::kGroupBoxTitle);
-        return;
-    }
-    Border border = m_border;
-    COLORREF borderColour = m_borderColourRef;
-    // A box's own border setting, unless the view was given one directly.
-    if (const auto* box = dynamic_cast<const Box*>(&m_owner); box && border == Border::kNone) {
-        if (box->borderStyle() == Box::BorderStyle::kPlain)
-            border = Border::kPlain;
-        else if (box->borderStyle() == Box::BorderStyle::kUnderWindowMenu)
-            border = Border::kUnderWindowMenu;
-        borderColour = toColorRef(box->borderColour());
-    }
+    paintEdge(dc, client, m_border, m_borderColourRef);
+}
+
+void ContainerView::paintEdge(HDC dc, const RECT& client, Border border, COLORREF colour)
+{
     switch (border) {
     case Border::kPlain:
-        drawers::paintPlainBorder(dc, client.right, client.bottom, borderColour);
+        drawers::paintPlainBorder(dc, client.right, client.bottom, colour);
         break;
     case Border::kUnderWindowMenu:
         drawers::paintUnderWindowMenu(dc, client.right);
@@ -163,90 +93,21 @@ void ContainerView::paintDecoration(HDC dc)
     }
 }
 
-void ContainerView::paintPicture(HDC dc, const Picture& picture, const RECT& client)
+LRESULT ContainerView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (client.right <= 0 || client.bottom <= 0)
-        return;
-    if (picture.icon()) {
-        DrawIconEx(dc, 0, 0, static_cast<HICON>(picture.icon()), client.right, client.bottom, 0, nullptr, DI_NORMAL);
-        return;
-    }
-    const s::image::win::BufferedImage* image = picture.image();
-    if (!image || image->width() <= 0 || image->height() <= 0 || !image->pixels())
-        return;
-    // The pixels are 0xAARRGGBB in rows of capacityWidth: a top-down 32-bit DIB.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image->capacityWidth();
-    info.bmiHeader.biHeight = -image->height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const int previousMode = SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, image->width(), image->height(), image->pixels(),
-                  &info, DIB_RGB_COLORS, SRCCOPY);
-    SetStretchBltMode(dc, previousMode);
-}
-
-void ContainerView::deliverDrop(const std::vector<std::u16string>& paths)
-{
-    Box* target = dynamic_cast<Box*>(&m_owner);
-    if (!target) {
-        if (auto* groupBox = dynamic_cast<GroupBox*>(&m_owner))
-            target = groupBox->contentBox();
-    }
-    if (target)
-        target->onFilesDropped(paths);
-}
-
-bool ContainerView::onLeftButtonDown()
-{
-    auto* box = dynamic_cast<Box*>(&m_owner);
-    return box && box->onLeftButtonDown();
-}
-
-bool ContainerView::onWheel(int32_t delta)
-{
-    auto* box = dynamic_cast<Box*>(&m_owner);
-    if (!box)
-        return false;
-    UINT linesPerNotch = 3;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
-    const int32_t lines = static_cast<int32_t>(linesPerNotch) * (delta < 0 ? -1 : 1);
-    return box->onWheel(lines);
-}
-
-void ContainerView::placeGrip()
-{
-    if (m_grip)
-        StatusGrip::place(m_grip);
-}
-
-LRESULT CALLBACK ContainerView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // Only ContainerView binds windows of this class.
-    auto* view = static_cast<ContainerView*>(fromHandle(window));
-    if (!view) {
-        if (message == kDestroySelf) {
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     LRESULT result = 0;
     if (handleChildMessage(message, wParam, lParam, result))
         return result;
 
     switch (message) {
     case WM_ERASEBKGND:
-        view->paintBackground(reinterpret_cast<HDC>(wParam));
+        paintBackground(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_PAINT:
-        view->paint();
+        paint();
         return 0;
     case WM_SIZE:
-        view->placeGrip();
+        onResized();
         return 0;
     case WM_DROPFILES: {
         // Read whole, told to the box, then finished: the listener may
@@ -254,29 +115,26 @@ LRESULT CALLBACK ContainerView::procedure(HWND window, UINT message, WPARAM wPar
         auto drop = reinterpret_cast<HDROP>(wParam);
         // A disabled window (a modal window of its own is open) takes no drop.
         if (IsWindowEnabled(GetAncestor(window, GA_ROOT)))
-            view->deliverDrop(readDroppedFiles(drop));
+            deliverDrop(readDroppedFiles(drop));
         DragFinish(drop);
         return 0;
     }
     case WM_LBUTTONDOWN:
-        if (view->onLeftButtonDown())
+        if (onLeftButtonDown())
             return 0;
         return forwardToTopLevel(window, message, wParam, lParam);
     case WM_MOUSEWHEEL:
-        if (view->onWheel(GET_WHEEL_DELTA_WPARAM(wParam)))
+        if (onWheel(GET_WHEEL_DELTA_WPARAM(wParam)))
             return 0;
         break;
     case WM_NCHITTEST:
         // Easy drag: the window's body is the boxes, so they let the mouse
         // through to it (not the menu bar, whose items must stay clickable).
-        if (view->kind() != NativeKind::kMenuBar && TopWindowView::hasEasyDrag(GetAncestor(window, GA_ROOT)))
+        if (kind() != NativeKind::kMenuBar && TopWindowView::hasEasyDrag(GetAncestor(window, GA_ROOT)))
             return HTTRANSPARENT;
         break;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
     case WM_NCDESTROY:
-        view->forgetHandle();
+        forgetHandle();
         break;
     default:
         if (isForwardedPress(message))

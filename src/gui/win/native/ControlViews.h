@@ -19,7 +19,6 @@ namespace s::gui::win::native {
 class LabelView : public NativeView {
 public:
     explicit LabelView(IComponent& owner) : NativeView(owner, NativeKind::kLabel) {}
-    ~LabelView() override;
     bool create(HWND parent);
     void onCommand(WORD code) override;
     void setFontStyle(int32_t points, bool bold, bool underline) override;
@@ -30,7 +29,7 @@ protected:
     bool isTransparentToMouse() const override;
 
 private:
-    HFONT m_ownFont = nullptr;  // owned; null: the dialog font
+    OwnedFont m_ownFont;  // empty: the dialog font
 };
 
 // BS_PUSHBUTTON, or BS_OWNERDRAW in a skinned window: the skin's button

@@ -3,11 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/IButton.h"
 #include "gui/win/Controls.h"
 #include "gui/win/native/GuiFont.h"
+#include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/Win32Text.h"
 
 namespace s::gui::win::native {
@@ -23,36 +25,30 @@ constexpr int32_t kComboListHeight = 200;
 
 bool LabelView::create(HWND parent) { return createWindow(parent, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, true); }
 
-LabelView::~LabelView()
-{
-    if (m_ownFont)
-        DeleteObject(m_ownFont);
-}
-
 void LabelView::setFontStyle(int32_t points, bool bold, bool underline)
 {
     LOGFONTW face{};
     GetObjectW(guiFont(), sizeof face, &face);
     if (points > 0) {
-        HDC screen = GetDC(nullptr);
-        face.lfHeight = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
+        const WindowDc screen(nullptr);
+        if (!screen)
+            return;  // no size without the screen's resolution: the dialog font stays
+        face.lfHeight = -MulDiv(points, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
     }
     face.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     face.lfUnderline = underline ? TRUE : FALSE;
-    HFONT font = CreateFontIndirectW(&face);
+    OwnedFont font(CreateFontIndirectW(&face));
     if (!font)
         return;  // the dialog font stays
     if (HWND window = handle())
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (m_ownFont)
-        DeleteObject(m_ownFont);
-    m_ownFont = font;
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    // The control has been told of the new font before the old one goes.
+    m_ownFont = std::move(font);
 }
 
 TextExtent LabelView::measureText(std::u16string_view text) const
 {
-    return measureWith(m_ownFont ? m_ownFont : guiFont(), text);
+    return measureWith(m_ownFont ? m_ownFont.get() : guiFont(), text);
 }
 
 bool LabelView::isTransparentToMouse() const
@@ -82,26 +78,11 @@ bool ButtonView::onDrawItem(const DRAWITEMSTRUCT& item)
     const int32_t height = item.rcItem.bottom - item.rcItem.top;
     if (width <= 0 || height <= 0)
         return false;
-    // Painted off-screen and copied in one step: no flicker of the face.
-    HDC memory = CreateCompatibleDC(item.hDC);
-    HBITMAP bitmap = CreateCompatibleBitmap(item.hDC, width, height);
-    if (!memory || !bitmap) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (memory)
-            DeleteDC(memory);
-        return false;
-    }
-    HGDIOBJ previous = SelectObject(memory, bitmap);
     const int32_t state =
         (item.itemState & ODS_SELECTED) ? s::gui::drawer::IButton::kStatePressed : s::gui::drawer::IButton::kStateNormal;
-    const bool painted = paintSkinned(memory, width, height, state);
-    if (painted)
-        BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return painted;
+    // Off-screen first: no flicker of the face.
+    return paintOffscreen(item.hDC, item.rcItem.left, item.rcItem.top, width, height,
+                          [&](HDC memory) { return paintSkinned(memory, width, height, state); });
 }
 
 bool ButtonView::paintSkinned(HDC dc, int32_t width, int32_t height, int32_t state) const

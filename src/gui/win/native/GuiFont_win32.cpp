@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/win/native/GdiHolders.h"
+
 namespace s::gui::win::native {
 
 namespace {
@@ -28,10 +30,11 @@ HFONT guiFont()
 TextExtent measureWith(HFONT font, std::u16string_view text)
 {
     TextExtent extent;
-    HDC dc = GetDC(nullptr);
-    if (!dc)
+    const WindowDc screen(nullptr);
+    if (!screen)
         return extent;
-    HGDIOBJ previous = SelectObject(dc, font ? font : guiFont());
+    HDC dc = screen.get();
+    const Selection selection(dc, font ? font : guiFont());
     TEXTMETRICW metrics{};
     if (GetTextMetricsW(dc, &metrics))
         extent.height = metrics.tmHeight;
@@ -43,8 +46,6 @@ TextExtent measureWith(HFONT font, std::u16string_view text)
             extent.height = std::max<int32_t>(extent.height, size.cy);
         }
     }
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
     return extent;
 }
 

@@ -27,13 +27,13 @@ public:
     // The bar drawn into `dc` at its client size (WM_PAINT and WM_PRINTCLIENT).
     void paintInto(HDC dc);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void paint();
+    // The background and the entries at (0, 0), as the bar stands now.
+    void paintEntries(HDC dc, int32_t width, int32_t height);
     void pollMouse();
-    // The press and release the bar does not take belong to the window's body.
-    LRESULT forwardToTopLevel(UINT message, WPARAM wParam, LPARAM lParam);
 
     MenuEx& m_bar;
     drawers::MenuDrawer m_drawer;

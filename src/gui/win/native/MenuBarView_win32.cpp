@@ -10,7 +10,9 @@
 #include "gui/win/PopupMenu.h"
 #include "gui/win/native/Drawers.h"
 #include "gui/win/native/GuiFont.h"
+#include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/Win32Text.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -28,7 +30,7 @@ void registerMenuBarClass()
     std::call_once(once, [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &MenuBarView::procedure;
+        windowClass.lpfnWndProc = &windowProcedure<NativeView>;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = MenuBarView::kClassName;
@@ -53,19 +55,21 @@ void appendNativeItem(HMENU menu, const MenuItem& item)
     InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
 }
 
-// The native pop-up as the menu stands now; the caller destroys it.
-HMENU buildNativeMenu(const PopupMenu& source)
+// The native pop-up as the menu stands now.
+OwnedMenu buildNativeMenu(const PopupMenu& source)
 {
-    HMENU menu = CreatePopupMenu();
+    OwnedMenu menu(CreatePopupMenu());
     if (!menu)
-        return nullptr;
+        return menu;
     for (int32_t i = 0; i < source.itemCount(); ++i)
-        appendNativeItem(menu, *source.itemAt(i));
+        appendNativeItem(menu.get(), *source.itemAt(i));
     for (int32_t i = 0; i < source.submenuCount(); ++i) {
         const PopupMenu& nested = *source.submenuAt(i);
-        if (HMENU submenu = buildNativeMenu(nested))
-            AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
-                        reinterpret_cast<const wchar_t*>(nested.text().c_str()));
+        OwnedMenu submenu = buildNativeMenu(nested);
+        // Once appended, the submenu is destroyed with its parent.
+        if (submenu && AppendMenuW(menu.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu.get()),
+                                   reinterpret_cast<const wchar_t*>(nested.text().c_str())))
+            submenu.release();
     }
     return menu;
 }
@@ -84,7 +88,7 @@ void MenuBarView::showPopup(const PopupMenu& menu, int32_t x, int32_t y)
 {
     if (!m_window)
         return;
-    HMENU native = buildNativeMenu(menu);
+    const OwnedMenu native = buildNativeMenu(menu);
     if (!native)
         return;
     HWND window = m_window;
@@ -97,8 +101,7 @@ void MenuBarView::showPopup(const PopupMenu& menu, int32_t x, int32_t y)
     SetTimer(window, kPollTimer, MenuEx::kPollMs, nullptr);
     // Modal: the menu runs its own loop and returns once it has closed; the
     // command chosen in it arrives afterwards as WM_COMMAND.
-    TrackPopupMenuEx(native, kTrackFlags, corner.x, corner.y, window, &params);
-    DestroyMenu(native);
+    TrackPopupMenuEx(native.get(), kTrackFlags, corner.x, corner.y, window, &params);
     // The window may have been destroyed meanwhile (the whole window closed).
     if (IsWindow(window))
         KillTimer(window, kPollTimer);
@@ -126,10 +129,15 @@ void MenuBarView::paintInto(HDC dc)
     if (width <= 0 || height <= 0)
         return;
     // Off screen first, so the highlight never flickers over the old picture.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    drawers::fillArea(memory, 0, 0, width, height, backgroundColour());
+    paintOffscreen(dc, 0, 0, width, height, [&](HDC memory) {
+        paintEntries(memory, width, height);
+        return true;
+    });
+}
+
+void MenuBarView::paintEntries(HDC dc, int32_t width, int32_t height)
+{
+    drawers::fillArea(dc, 0, 0, width, height, backgroundColour());
     std::vector<drawers::MenuBarEntry> entries;
     entries.reserve(static_cast<size_t>(m_bar.entryCount()));
     for (int32_t i = 0; i < m_bar.entryCount(); ++i) {
@@ -137,89 +145,63 @@ void MenuBarView::paintInto(HDC dc)
         entries.push_back({m_bar.entryText(i), RECT{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}});
     }
     const bool leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    m_drawer.paint(memory, entries, guiFont(), MenuEx::kEntryPaddingX, 0, m_bar.highlighted(), leftDown);
-    BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    m_drawer.paint(dc, entries, guiFont(), MenuEx::kEntryPaddingX, 0, m_bar.highlighted(), leftDown);
 }
 
 void MenuBarView::paint()
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_window, &paint);
-    paintInto(dc);
-    EndPaint(m_window, &paint);
+    const PaintDc dc(m_window);
+    if (dc)
+        paintInto(dc.get());
 }
 
 // --- Messages ---
 
-LRESULT MenuBarView::forwardToTopLevel(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MenuBarView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND topLevel = GetAncestor(m_window, GA_ROOT);
-    if (!topLevel || topLevel == m_window)
-        return DefWindowProcW(m_window, message, wParam, lParam);
-    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    MapWindowPoints(m_window, topLevel, &point, 1);
-    return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
-}
-
-LRESULT CALLBACK MenuBarView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // Only MenuBarView binds windows of this class.
-    auto* view = static_cast<MenuBarView*>(fromHandle(window));
-    if (!view) {
-        if (message == kDestroySelf) {
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers every pixel
     case WM_PAINT:
-        view->paint();
+        paint();
         return 0;
     case WM_PRINTCLIENT:
-        view->paintInto(reinterpret_cast<HDC>(wParam));
+        paintInto(reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_NCHITTEST: {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &point);
-        if (view->m_bar.isTransparentAt(point.x, point.y))
+        if (m_bar.isTransparentAt(point.x, point.y))
             return HTTRANSPARENT;
         return HTCLIENT;
     }
     case WM_LBUTTONDOWN:
         // Returns only when the pop-ups opened from this press have closed.
-        view->m_bar.onLeftButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        m_bar.onLeftButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_LBUTTONUP:
-        view->m_bar.onLeftButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        m_bar.onLeftButtonUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
-        return view->forwardToTopLevel(message, wParam, lParam);
+        // The press and release the bar does not take belong to the window's body.
+        return forwardToTopLevel(window, message, wParam, lParam);
     case WM_TIMER:
         if (wParam == kPollTimer) {
-            view->pollMouse();
+            pollMouse();
             return 0;
         }
         break;
     case WM_COMMAND:
         // From a pop-up of this bar: no control, and the item's command.
         if (lParam == 0 && HIWORD(wParam) == 0) {
-            view->m_bar.chooseCommand(static_cast<int32_t>(LOWORD(wParam)));
+            m_bar.chooseCommand(static_cast<int32_t>(LOWORD(wParam)));
             return 0;
         }
         break;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
     case WM_NCDESTROY:
-        view->forgetHandle();
+        forgetHandle();
         break;
     default:
         break;

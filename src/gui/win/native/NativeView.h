@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "gui/INativeView.h"
+#include "gui/win/native/GdiHolders.h"
 
 namespace s::gui::win::native {
 
@@ -17,6 +18,12 @@ constexpr UINT kDestroySelf = WM_APP + 2;
 bool ownsWindow(HWND window);
 // Has the window's own thread destroy it and waits (at most 5 s) for that.
 void askToDestroy(HWND window);
+// Destroys the window now on its own thread, else asks its thread to.
+void destroyFromAnyThread(HWND window);
+// The calls a child view and the top-level view make alike on their window
+// (none for a null window, which the view no longer has).
+void redrawWindowArea(HWND window, int32_t x, int32_t y, int32_t width, int32_t height);
+void setWindowText(HWND window, std::u16string_view text);
 
 // A child window behind one component, over an HWND made on the window's
 // user-interface thread. The view finds itself again from the handle (a
@@ -65,11 +72,19 @@ public:
     // WM_CTLCOLOR*: sets the DC's colours and returns the background brush,
     // or null to leave the control to the system's colours.
     HBRUSH controlColours(HDC dc);
-    // The colour behind this view's children.
-    virtual COLORREF backgroundColour() const;
+    // The colour behind this view's children: its own, else inheritedBackground().
+    COLORREF backgroundColour() const;
 
     // The window is going away (WM_NCDESTROY): forget it.
     void forgetHandle();
+
+    // --- For windowProcedure<NativeView>, which every view's window class uses ---
+    static NativeView* viewOf(HWND window, UINT, LPARAM) { return fromHandle(window); }
+    // A subclassed system control is handed on to its own class's procedure.
+    static LRESULT answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The adapter's own window classes override this; the base serves the
+    // subclassed system controls: their border and mouse transparency.
+    virtual LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
     NativeView(IComponent& owner, NativeKind kind) : m_owner(owner), m_kind(kind) {}
@@ -82,14 +97,17 @@ protected:
     void reportUserChange();
     // Labels and check boxes show their parent's background unless given one.
     virtual bool takesParentBackground() const { return false; }
+    // The background of a view given no colour of its own.
+    virtual COLORREF inheritedBackground() const;
+    // A press the view does not take belongs to the top-level window's body:
+    // sent there at the same place in its client area.
+    static LRESULT forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Whether the mouse passes through to the window behind (HTTRANSPARENT).
     virtual bool isTransparentToMouse() const { return false; }
     // The background a control has by default when it is given a text colour only.
     virtual COLORREF defaultControlBackground() const;
     void paintBorder(HDC dc) const;
     bool hasBorder() const;
-
-    static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_window = nullptr;
     IComponent& m_owner;  // not owned: the component owns this view
@@ -110,7 +128,7 @@ private:
     void bind(HWND window);
     HBRUSH brushFor(COLORREF colour);
 
-    HBRUSH m_brush = nullptr;  // owned, for m_brushColour
+    OwnedBrush m_brush;  // for m_brushColour
     COLORREF m_brushColour = 0;
     Placed m_placed;
 };

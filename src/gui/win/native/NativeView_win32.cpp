@@ -1,5 +1,7 @@
 #include "gui/win/native/NativeView.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/ViewFactory.h"
 #include "gui/win/native/Win32Text.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -22,6 +25,19 @@ constexpr UINT kPlacementFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORD
 
 constexpr UINT kDestroyTimeoutMs = 5000;
 
+// The procedure of a system control's own class, kept while the control is subclassed.
+WNDPROC originalProcedure(HWND window)
+{
+    return reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedureProperty));
+}
+
+// The control's last message goes to its own class with its own procedure back in place.
+void unsubclass(HWND window, WNDPROC original)
+{
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    RemovePropW(window, kOriginalProcedureProperty);
+}
+
 }  // namespace
 
 bool ownsWindow(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
@@ -34,11 +50,29 @@ void askToDestroy(HWND window)
     SendMessageTimeoutW(window, kDestroySelf, 0, 0, SMTO_ABORTIFHUNG, kDestroyTimeoutMs, &ignored);
 }
 
-NativeView::~NativeView()
+void destroyFromAnyThread(HWND window)
 {
-    if (m_brush)
-        DeleteObject(m_brush);
+    if (ownsWindow(window))
+        DestroyWindow(window);
+    else
+        askToDestroy(window);
 }
+
+void redrawWindowArea(HWND window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!window)
+        return;
+    const RECT area{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    RedrawWindow(window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void setWindowText(HWND window, std::u16string_view text)
+{
+    if (window)
+        SetWindowTextW(window, toWide(text).c_str());
+}
+
+NativeView::~NativeView() = default;
 
 NativeView* NativeView::fromHandle(HWND window)
 {
@@ -66,7 +100,7 @@ bool NativeView::createWindow(HWND parent, const wchar_t* className, DWORD style
     if (systemClass) {
         SetPropW(window, kOriginalProcedureProperty,
                  reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProcedure));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&windowProcedure<NativeView>));
     }
     bind(window);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
@@ -87,38 +121,42 @@ void NativeView::forgetHandle()
     m_window = nullptr;
 }
 
-LRESULT CALLBACK NativeView::controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT NativeView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto original = reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedureProperty));
+    const WNDPROC original = originalProcedure(window);
     if (!original)
         return DefWindowProcW(window, message, wParam, lParam);
-    NativeView* view = fromHandle(window);
+    if (message == WM_NCDESTROY)
+        unsubclass(window, original);
+    return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+LRESULT NativeView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC original = originalProcedure(window);
+    if (!original)
+        return answerUnbound(window, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: {
         const LRESULT result = CallWindowProcW(original, window, message, wParam, lParam);
-        if (view && view->hasBorder()) {
-            HDC dc = GetDC(window);
-            view->paintBorder(dc);
-            ReleaseDC(window, dc);
+        if (hasBorder()) {
+            if (const WindowDc dc(window); dc)
+                paintBorder(dc.get());
         }
         return result;
     }
     case WM_NCHITTEST:
-        if (view && view->isTransparentToMouse())
+        if (isTransparentToMouse())
             return HTTRANSPARENT;
-        return CallWindowProcW(original, window, message, wParam, lParam);
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
+        break;
     case WM_NCDESTROY:
-        if (view)
-            view->forgetHandle();
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropW(window, kOriginalProcedureProperty);
-        return CallWindowProcW(original, window, message, wParam, lParam);
+        forgetHandle();
+        unsubclass(window, original);
+        break;
     default:
-        return CallWindowProcW(original, window, message, wParam, lParam);
+        break;
     }
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 INativeView* NativeView::createChild(IComponent& owner, NativeKind kind)
@@ -131,10 +169,7 @@ INativeView* NativeView::createChild(IComponent& owner, NativeKind kind)
 void NativeView::destroy()
 {
     if (HWND window = m_window) {
-        if (ownsWindow(window))
-            DestroyWindow(window);
-        else
-            askToDestroy(window);
+        destroyFromAnyThread(window);
         forgetHandle();  // still bound only if the window outlived the request
     }
     delete this;
@@ -190,10 +225,7 @@ void NativeView::setEnabled(bool enabled)
 
 void NativeView::redrawArea(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_window)
-        return;
-    const RECT area{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    redrawWindowArea(m_window, x, y, width, height);
 }
 
 void NativeView::redraw()
@@ -202,11 +234,7 @@ void NativeView::redraw()
         RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void NativeView::setText(std::u16string_view text)
-{
-    if (m_window)
-        SetWindowTextW(m_window, toWide(text).c_str());
-}
+void NativeView::setText(std::u16string_view text) { setWindowText(m_window, text); }
 
 TextExtent NativeView::measureText(std::u16string_view text) const { return measureWith(guiFont(), text); }
 
@@ -237,6 +265,11 @@ COLORREF NativeView::backgroundColour() const
 {
     if (!isDefaultColour(m_backgroundColour))
         return toColorRef(m_backgroundColour);
+    return inheritedBackground();
+}
+
+COLORREF NativeView::inheritedBackground() const
+{
     if (takesParentBackground() && m_window)
         return backgroundOf(GetParent(m_window));
     return GetSysColor(COLOR_BTNFACE);
@@ -262,12 +295,11 @@ HBRUSH NativeView::controlColours(HDC dc)
 HBRUSH NativeView::brushFor(COLORREF colour)
 {
     if (m_brush && m_brushColour == colour)
-        return m_brush;
-    if (m_brush)
-        DeleteObject(m_brush);
-    m_brush = CreateSolidBrush(colour);
+        return m_brush.get();
+    // A brush the system refused leaves the control to its own colours.
+    m_brush.reset(CreateSolidBrush(colour));
     m_brushColour = colour;
-    return m_brush;
+    return m_brush.get();
 }
 
 bool NativeView::hasBorder() const { return !isDefaultColour(m_borderColour); }
@@ -277,9 +309,19 @@ void NativeView::paintBorder(HDC dc) const
     RECT client{};
     if (!m_window || !GetClientRect(m_window, &client))
         return;
-    HBRUSH brush = CreateSolidBrush(toColorRef(m_borderColour));
-    FrameRect(dc, &client, brush);
-    DeleteObject(brush);
+    const OwnedBrush brush(CreateSolidBrush(toColorRef(m_borderColour)));
+    if (brush)
+        FrameRect(dc, &client, brush.get());
+}
+
+LRESULT NativeView::forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND topLevel = GetAncestor(window, GA_ROOT);
+    if (!topLevel || topLevel == window)
+        return DefWindowProcW(window, message, wParam, lParam);
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    MapWindowPoints(window, topLevel, &point, 1);
+    return SendMessageW(topLevel, message, wParam, MAKELPARAM(point.x, point.y));
 }
 
 void NativeView::reportUserChange()

@@ -1,6 +1,7 @@
 #include "gui/win/native/StatusGrip.h"
 
 #include "gui/win/native/Drawers.h"
+#include "gui/win/native/GdiHolders.h"
 #include "gui/win/native/NativeView.h"
 
 namespace s::gui::win::native {
@@ -12,13 +13,12 @@ constexpr WPARAM kSizeFromBottomRight = SC_SIZE | WMSZ_BOTTOMRIGHT;
 
 void paintGrip(HWND window)
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window, &paint);
+    const PaintDc dc(window);
     RECT client{};
-    GetClientRect(window, &client);
-    drawers::fillArea(dc, 0, 0, client.right, client.bottom, NativeView::backgroundOf(GetParent(window)));
-    drawers::paintResizeGrip(dc, client.right, client.bottom);
-    EndPaint(window, &paint);
+    if (!dc || !GetClientRect(window, &client))
+        return;
+    drawers::fillArea(dc.get(), 0, 0, client.right, client.bottom, NativeView::backgroundOf(GetParent(window)));
+    drawers::paintResizeGrip(dc.get(), client.right, client.bottom);
 }
 
 }  // namespace

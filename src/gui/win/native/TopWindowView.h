@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "gui/INativeWindow.h"
@@ -89,7 +90,12 @@ public:
     // then let the mouse through to it.
     static bool hasEasyDrag(HWND window);
 
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // --- For windowProcedure<TopWindowView> ---
+    // The view arrives with WM_NCCREATE (the create parameter) and is kept
+    // in the window's user data.
+    static TopWindowView* viewOf(HWND window, UINT message, LPARAM lParam);
+    static LRESULT answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The width of a thin frame on every side: its 1-pixel line and the
     // skin's fill inside it.
@@ -100,7 +106,12 @@ public:
     void paintFrame(HDC dc, int32_t width, int32_t height) const;
 
 private:
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The parts of handleMessage; each answers the messages it knows, and
+    // nothing for those that go on to the default processing.
+    std::optional<LRESULT> onLifetimeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onNonClientMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onClientMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onOwnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void reportSize(WPARAM kind);
     void reportPosition();
     LRESULT keepSizingAtMinimum(WPARAM edge, RECT& rect);

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/IWindow.h"
@@ -11,8 +12,10 @@
 #include "gui/events/EventTypes.h"
 #include "gui/win/Window.h"
 #include "gui/win/native/ChildMessages.h"
+#include "gui/win/native/GdiHolders.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/NativeView.h"
+#include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/ViewFactory.h"
 #include "gui/win/native/Win32Text.h"
 
@@ -124,33 +127,46 @@ bool TopWindowView::create(const s::gui::WindowOptions& options)
     return true;
 }
 
-LRESULT CALLBACK TopWindowView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+TopWindowView* TopWindowView::viewOf(HWND window, UINT message, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* view = static_cast<TopWindowView*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         view->m_window = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
     }
-    auto* view = reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!view) {
-        if (message == kDestroySelf) {
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return view->handleMessage(message, wParam, lParam);
+    return reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-LRESULT TopWindowView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TopWindowView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND window = m_window;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TopWindowView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     LRESULT result = 0;
     if (handleChildMessage(message, wParam, lParam, result))
         return result;
     if (m_messageHook && m_messageHook(message, wParam, lParam, result))
         return result;
+    // Each part answers the messages it knows; one it only listened to, or
+    // does not know, goes on to the default processing.
+    if (const std::optional<LRESULT> answer = onLifetimeMessage(window, message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = onNonClientMessage(message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = onClientMessage(message, wParam, lParam))
+        return *answer;
+    if (const std::optional<LRESULT> answer = onOwnMessage(message, wParam, lParam))
+        return *answer;
+    const int32_t type = plainEventType(message);
+    if (type >= 0)
+        m_owner.raise(type);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
+std::optional<LRESULT> TopWindowView::onLifetimeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CLOSE:
         if (m_owner.onCloseRequested())
@@ -163,9 +179,58 @@ LRESULT TopWindowView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam && !(lParam & ENDSESSION_LOGOFF))
             endSession();
         return 0;
-    case kNotificationIconMessage:
-        onNotificationIcon(lParam);
+    case WM_NCDESTROY: {
+        const bool quit = m_quitOnDestroy;
+        forgetHandle();
+        if (quit)
+            PostQuitMessage(0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The frame and the title bar: a thin frame is the skin's to size and
+// paint, and easy drag makes the body part of the caption.
+std::optional<LRESULT> TopWindowView::onNonClientMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCHITTEST:
+        return hitTest(wParam, lParam);
+    case WM_NCMBUTTONDOWN:
+        // The title bar and the frame are the window too.
+        m_owner.onMiddleButtonDown();
         return 0;
+    case WM_NCCALCSIZE:
+        if (!m_thinFrame)
+            return std::nullopt;
+        insetForThinFrame(wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                 : *reinterpret_cast<RECT*>(lParam));
+        return 0;
+    case WM_NCPAINT:
+        if (!m_thinFrame)
+            return std::nullopt;
+        repaintFrame();
+        return 0;
+    case WM_NCACTIVATE:
+        if (!m_thinFrame)
+            return std::nullopt;
+        // The system would draw its own caption look over the skin's frame.
+        repaintFrame();
+        return TRUE;
+    case WM_NCRBUTTONDOWN:
+        if (isBodyPress(wParam, lParam))
+            m_owner.raise(events::kWindowRightButtonDown);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<LRESULT> TopWindowView::onClientMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SIZE:
         reportSize(wParam);
         return 0;
@@ -180,39 +245,25 @@ LRESULT TopWindowView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDOWN:
         m_owner.onMiddleButtonDown();
         return 0;
-    case WM_NCHITTEST:
-        return hitTest(wParam, lParam);
-    case WM_NCMBUTTONDOWN:
-        // The title bar and the frame are the window too.
-        m_owner.onMiddleButtonDown();
-        return 0;
-    case WM_NCCALCSIZE:
-        if (!m_thinFrame)
-            break;
-        insetForThinFrame(wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                 : *reinterpret_cast<RECT*>(lParam));
-        return 0;
-    case WM_NCPAINT:
-        if (!m_thinFrame)
-            break;
-        repaintFrame();
-        return 0;
-    case WM_NCACTIVATE:
-        if (!m_thinFrame)
-            break;
-        // The system would draw its own caption look over the skin's frame.
-        repaintFrame();
-        return TRUE;
-    case WM_NCRBUTTONDOWN:
-        if (isBodyPress(wParam, lParam))
-            m_owner.raise(events::kWindowRightButtonDown);
-        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             m_owner.onDeactivated(GetTickCount());
         else
             m_owner.onActivated();
-        break;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The messages this toolkit defines: from workers, a second start and the
+// notification-area icon.
+std::optional<LRESULT> TopWindowView::onOwnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case kNotificationIconMessage:
+        onNotificationIcon(lParam);
+        return 0;
     case kUserEventMessage:
         if (const auto* event = reinterpret_cast<const UserEvent*>(wParam))
             m_owner.onUserEvent(event->name, event->first, event->second, event->text);
@@ -224,24 +275,9 @@ LRESULT TopWindowView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (const auto* task = reinterpret_cast<const std::function<void()>*>(wParam))
             (*task)();
         return 0;
-    case kDestroySelf:
-        DestroyWindow(window);
-        return 0;
-    case WM_NCDESTROY: {
-        const bool quit = m_quitOnDestroy;
-        forgetHandle();
-        if (quit)
-            PostQuitMessage(0);
-        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return std::nullopt;
     }
-    default: {
-        const int32_t type = plainEventType(message);
-        if (type >= 0)
-            m_owner.raise(type);
-        break;
-    }
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void TopWindowView::reportSize(WPARAM kind)
@@ -358,23 +394,15 @@ void TopWindowView::repaintFrame()
     const int32_t height = outer.bottom - outer.top;
     if (width <= 0 || height <= 0)
         return;
-    HDC target = GetWindowDC(m_window);
+    const WindowDc target(m_window, WindowDc::Area::kWholeWindow);
     if (!target)
         return;
     // Painted off-screen and copied in one step, the client area left out.
-    HDC memory = CreateCompatibleDC(target);
-    HBITMAP bitmap = memory ? CreateCompatibleBitmap(target, width, height) : nullptr;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
+    ExcludeClipRect(target.get(), kThinFrameWidth, kThinFrameWidth, width - kThinFrameWidth, height - kThinFrameWidth);
+    paintOffscreen(target.get(), 0, 0, width, height, [&](HDC memory) {
         paintFrame(memory, width, height);
-        ExcludeClipRect(target, kThinFrameWidth, kThinFrameWidth, width - kThinFrameWidth, height - kThinFrameWidth);
-        BitBlt(target, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-    }
-    if (memory)
-        DeleteDC(memory);
-    ReleaseDC(m_window, target);
+        return true;
+    });
 }
 
 void TopWindowView::applySkinRegion()
@@ -387,9 +415,10 @@ void TopWindowView::applySkinRegion()
     const int32_t bottom = outer.bottom - outer.top - 1;
     if (right < 0 || bottom < 0)
         return;
-    // The system owns the region from now on.
-    if (HRGN shape = static_cast<HRGN>(s::gui::drawer::createNativeRegion(drawer->region(0, 0, right, bottom))))
-        SetWindowRgn(m_window, shape, TRUE);
+    OwnedRegion shape(static_cast<HRGN>(s::gui::drawer::createNativeRegion(drawer->region(0, 0, right, bottom))));
+    // Once set, the region is the system's; a refused one is still ours to delete.
+    if (shape && SetWindowRgn(m_window, shape.get(), TRUE))
+        shape.release();
 }
 
 bool TopWindowView::hasEasyDrag(HWND window) { return window && GetPropW(window, kEasyDragProperty) != nullptr; }
@@ -510,10 +539,7 @@ INativeView* TopWindowView::createChild(IComponent& owner, NativeKind kind)
 void TopWindowView::destroy()
 {
     if (HWND window = m_window) {
-        if (ownsWindow(window))
-            DestroyWindow(window);
-        else
-            askToDestroy(window);
+        destroyFromAnyThread(window);
         forgetHandle();
     }
     delete this;
@@ -560,10 +586,7 @@ void TopWindowView::setEnabled(bool enabled)
 
 void TopWindowView::redrawArea(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (!m_window)
-        return;
-    const RECT area{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    redrawWindowArea(m_window, x, y, width, height);
 }
 
 void TopWindowView::redraw()
@@ -573,11 +596,7 @@ void TopWindowView::redraw()
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
-void TopWindowView::setText(std::u16string_view text)
-{
-    if (m_window)
-        SetWindowTextW(m_window, toWide(text).c_str());
-}
+void TopWindowView::setText(std::u16string_view text) { setWindowText(m_window, text); }
 
 TextExtent TopWindowView::measureText(std::u16string_view text) const { return measureWith(guiFont(), text); }
 

@@ -4,13 +4,21 @@
 
 #include <mutex>
 
+#include "gui/win/Box.h"
 #include "gui/win/Controls.h"
+#include "gui/win/GroupBox.h"
+#include "gui/win/Picture.h"
+#include "gui/win/native/BoxView.h"
 #include "gui/win/native/ContainerView.h"
 #include "gui/win/native/ControlViews.h"
+#include "gui/win/native/GroupBoxView.h"
 #include "gui/win/native/MenuBarView.h"
+#include "gui/win/native/PictureView.h"
 #include "gui/win/native/SpacerView.h"
+#include "gui/win/native/StatusBarView.h"
 #include "gui/win/native/StatusGrip.h"
 #include "gui/win/native/TopWindowView.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -39,6 +47,16 @@ INativeView* made(View* view, HWND parent, Args... args)
     return nullptr;
 }
 
+// The view made for the owner's own class, or a plain container should the
+// owner not be of the class its kind promises.
+template <class View, class Owner>
+INativeView* madeFor(IComponent& owner, NativeKind kind, HWND parent)
+{
+    if (auto* typed = dynamic_cast<Owner*>(&owner))
+        return made(new View(*typed), parent);
+    return made(new ContainerView(owner, kind), parent);
+}
+
 bool sliderTicksShown(IComponent& owner)
 {
     const auto* slider = dynamic_cast<const Slider*>(&owner);
@@ -55,11 +73,11 @@ void registerWindowClasses()
         controls.dwSize = sizeof(controls);
         controls.dwICC = ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES;
         InitCommonControlsEx(&controls);
-        registerClass(L"s_gui_win_native_Container", &ContainerView::procedure, 0);
+        registerClass(L"s_gui_win_native_Container", &windowProcedure<NativeView>, 0);
         registerClass(StatusGrip::kClassName, &StatusGrip::procedure, 0);
         // The client area between children (spacers have no window) shows
         // the dialog face, not whatever was on the screen.
-        registerClass(TopWindowView::kClassName, &TopWindowView::procedure, CS_DBLCLKS,
+        registerClass(TopWindowView::kClassName, &windowProcedure<TopWindowView>, CS_DBLCLKS,
                       reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     });
 }
@@ -87,13 +105,15 @@ INativeView* makeChildView(IComponent& owner, NativeKind kind, HWND parent)
     case NativeKind::kProgressBar:
         return made(new ProgressBarView(owner), parent);
     case NativeKind::kMenuBar:
-        if (auto* bar = dynamic_cast<MenuEx*>(&owner))
-            return made(new MenuBarView(*bar), parent);
-        return made(new ContainerView(owner, kind), parent);
+        return madeFor<MenuBarView, MenuEx>(owner, kind, parent);
     case NativeKind::kBox:
+        return madeFor<BoxView, Box>(owner, kind, parent);
     case NativeKind::kGroupBox:
-    case NativeKind::kStatusBar:
+        return madeFor<GroupBoxView, GroupBox>(owner, kind, parent);
     case NativeKind::kImage:
+        return madeFor<PictureView, Picture>(owner, kind, parent);
+    case NativeKind::kStatusBar:
+        return made(new StatusBarView(owner), parent);
     case NativeKind::kCustom:
         return made(new ContainerView(owner, kind), parent);
     }
