@@ -131,6 +131,8 @@ GroupBox* Dialog::buildDropBox()
     m_dropBox->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
     m_dropBox->setTitle(text(kTextDropBox));
     m_dropBox->setFrameColour(kFrameColour);
+    // The drop box alone takes drops, on its frame and title as well as inside.
+    m_dropBox->setAcceptsFiles(true);
     m_dropBoxContent = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hAlign = Align::kMiddle, .vAlign = Align::kMiddle, .marginLeftRight = 10});
     m_dropBoxTopGap = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100});
     m_dropBoxTopGap->addChild(Label::take());

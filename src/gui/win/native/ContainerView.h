@@ -32,6 +32,10 @@ public:
     void setText(std::u16string_view text) override;
     void setColours(uint32_t text, uint32_t background, uint32_t border) override;
     COLORREF backgroundColour() const override;
+    void setAcceptsFiles(bool accepts) override;
+    // The top-level window was enabled or disabled: while it is disabled its
+    // boxes refuse drops, so the shell shows the drop as not allowed.
+    static void followEnabled(HWND topLevel, bool enabled);
 
     // A border of the main window's own drawers (not reachable through the
     // portable side yet).
@@ -50,10 +54,12 @@ private:
     bool onLeftButtonDown();
     bool onWheel(int32_t delta);
     void placeGrip();
+    void followTopLevelEnabled(bool enabled);
 
     Border m_border = Border::kNone;
     COLORREF m_borderColourRef = 0;
     HWND m_grip = nullptr;  // a status bar's grip, a child window destroyed with this one
+    bool m_acceptsFiles = false;  // as the portable side asked; off while the window is disabled
 };
 
 }  // namespace s::gui::win::native

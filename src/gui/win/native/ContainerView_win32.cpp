@@ -51,10 +51,7 @@ bool isForwardedPress(UINT message)
 
 bool ContainerView::create(HWND parent)
 {
-    DWORD exStyle = 0;
-    if (m_kind == NativeKind::kBox || m_kind == NativeKind::kGroupBox)
-        exStyle |= WS_EX_ACCEPTFILES;
-    if (!createWindow(parent, kClassName, WS_CLIPCHILDREN, exStyle, false))
+    if (!createWindow(parent, kClassName, WS_CLIPCHILDREN, 0, false))
         return false;
     if (m_kind == NativeKind::kStatusBar)
         m_grip = StatusGrip::create(m_window);
@@ -74,6 +71,37 @@ void ContainerView::setText(std::u16string_view text)
     NativeView::setText(text);
     if (m_window && m_kind == NativeKind::kGroupBox)
         InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void ContainerView::setAcceptsFiles(bool accepts)
+{
+    m_acceptsFiles = accepts;
+    if (m_window)
+        followTopLevelEnabled(IsWindowEnabled(GetAncestor(m_window, GA_ROOT)) != FALSE);
+}
+
+void ContainerView::followTopLevelEnabled(bool enabled)
+{
+    DragAcceptFiles(m_window, m_acceptsFiles && enabled);
+}
+
+void ContainerView::followEnabled(HWND topLevel, bool enabled)
+{
+    struct Change {
+        bool enabled;
+    } change{enabled};
+    EnumChildWindows(
+        topLevel,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (wcscmp(name, kClassName) == 0) {
+                if (auto* view = static_cast<ContainerView*>(fromHandle(child)))
+                    view->followTopLevelEnabled(reinterpret_cast<const Change*>(data)->enabled);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&change));
 }
 
 void ContainerView::setColours(uint32_t text, uint32_t background, uint32_t border)

@@ -11,6 +11,7 @@
 #include "gui/events/EventTypes.h"
 #include "gui/win/Window.h"
 #include "gui/win/native/ChildMessages.h"
+#include "gui/win/native/ContainerView.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/NativeView.h"
 #include "gui/win/native/ViewFactory.h"
@@ -94,6 +95,13 @@ Window::SizeState sizeStateOf(WPARAM kind)
     return Window::SizeState::kRestored;
 }
 
+// The native window of the window this one belongs to, or none.
+HWND handleOf(const Window* owner)
+{
+    const auto* view = owner ? dynamic_cast<const TopWindowView*>(owner->nativeWindow()) : nullptr;
+    return view ? view->handle() : nullptr;
+}
+
 }  // namespace
 
 bool TopWindowView::create(const s::gui::WindowOptions& options)
@@ -103,8 +111,8 @@ bool TopWindowView::create(const s::gui::WindowOptions& options)
     const POINT place = placeFor(options);
     const DWORD exStyle = options.topmost ? WS_EX_TOPMOST : 0;
     HWND window = CreateWindowExW(exStyle, kClassName, toWide(options.title).c_str(), styleFor(options), place.x,
-                                  place.y, std::max(options.width, 0), std::max(options.height, 0), nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this);
+                                  place.y, std::max(options.width, 0), std::max(options.height, 0),
+                                  handleOf(options.owner), nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         return false;
     m_smallIcon = static_cast<HICON>(options.smallIcon);
@@ -206,6 +214,9 @@ LRESULT TopWindowView::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCRBUTTONDOWN:
         if (isBodyPress(wParam, lParam))
             m_owner.raise(events::kWindowRightButtonDown);
+        break;
+    case WM_ENABLE:
+        ContainerView::followEnabled(window, wParam != FALSE);
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
@@ -390,6 +401,11 @@ void TopWindowView::applySkinRegion()
     // The system owns the region from now on.
     if (HRGN shape = static_cast<HRGN>(s::gui::drawer::createNativeRegion(drawer->region(0, 0, right, bottom))))
         SetWindowRgn(m_window, shape, TRUE);
+}
+
+void TopWindowView::showMessage(std::u16string_view title, std::u16string_view text)
+{
+    s::platform::showInformationOver(m_window, title, text);
 }
 
 bool TopWindowView::hasEasyDrag(HWND window) { return window && GetPropW(window, kEasyDragProperty) != nullptr; }
