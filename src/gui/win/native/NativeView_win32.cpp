@@ -116,8 +116,12 @@ LRESULT CALLBACK NativeView::controlProcedure(HWND window, UINT message, WPARAM 
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
         RemovePropW(window, kOriginalProcedureProperty);
         return CallWindowProcW(original, window, message, wParam, lParam);
-    default:
+    default: {
+        LRESULT taken = 0;
+        if (view && view->takeControlMessage(message, wParam, lParam, taken))
+            return taken;
         return CallWindowProcW(original, window, message, wParam, lParam);
+    }
     }
 }
 
