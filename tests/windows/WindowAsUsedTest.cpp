@@ -58,6 +58,7 @@ using windows_test::textOf;
 using windows_test::waitFor;
 namespace fs = std::filesystem;
 
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 HWND handleOf(const s::gui::IComponent* component)
 {
@@ -208,6 +209,261 @@ TEST_F(StatusBarUnderTheMouse, TheStatusTextsAndTheMakersNameUseTheEightPointSma
         EXPECT_EQ(face.lfWeight, FW_NORMAL);
         EXPECT_FALSE(face.lfUnderline);
     }
+}
+
+// --- A choice of operation and strength, then a drop, in Pellory.exe ---
+
+const std::wstring kSharpenKey = kStoreKey + L"\\MainWindow\\ConvertTo\\Sharpen";
+const std::wstring kBlurKey = kStoreKey + L"\\MainWindow\\ConvertTo\\Blur";
+
+// The controls of a class that show on the screen: visible, with room, and
+// not cut away by a collapsed box around them.
+std::vector<HWND> shownOfClass(HWND top, const wchar_t* className)
+{
+    std::vector<HWND> shown;
+    for (HWND child : descendantsOf(top)) {
+        if (_wcsicmp(classOf(child).c_str(), className) != 0 || !IsWindowVisible(child))
+            continue;
+        RECT area{};
+        GetWindowRect(child, &area);
+        for (HWND parent = GetParent(child); parent && !IsRectEmpty(&area); parent = GetParent(parent)) {
+            RECT around{};
+            GetWindowRect(parent, &around);
+            IntersectRect(&area, &area, &around);
+        }
+        if (!IsRectEmpty(&area))
+            shown.push_back(child);
+    }
+    return shown;
+}
+
+LRESULT sendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+// Chosen in the list as the user chooses: the selection, then the
+// notification the combo box sends its parent.
+void chooseInCombo(HWND combo, int item)
+{
+    sendTo(combo, CB_SETCURSEL, static_cast<WPARAM>(item));
+    sendTo(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+           reinterpret_cast<LPARAM>(combo));
+}
+
+// Typed over the field's whole text, key by key.
+void typeInto(HWND field, const std::wstring& text)
+{
+    sendTo(field, EM_SETSEL, 0, -1);
+    for (wchar_t c : text)
+        sendTo(field, WM_CHAR, c, 1);
+}
+
+std::map<std::u16string, std::string> contentsOf(const TestFolder& folder)
+{
+    std::map<std::u16string, std::string> all;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        all[entry.path().filename().u16string()] = readAll(entry.path());
+    return all;
+}
+
+class StrengthThroughTheWindow : public ::testing::Test {
+protected:
+    ProductKeyAside m_keyAside;
+};
+
+TEST_F(StrengthThroughTheWindow, BlurWithASliderMoveAndATypedStrengthConvertsStoresAndOpensAgain)
+{
+    // Sharpen's strength from an earlier day, which the Blur choice must leave alone.
+    HKEY sharpen = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSharpenKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sharpen,
+                              nullptr),
+              ERROR_SUCCESS);
+    const DWORD earlier = 33;
+    RegSetValueExW(sharpen, L"Strength", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&earlier), sizeof earlier);
+    RegCloseKey(sharpen);
+
+    PelloryProcess pellory;
+    const MainWindowOf main(pellory.startAndWait());
+    ASSERT_TRUE(main.complete());
+    main.clickViewToggle();  // the strength panel shows in the advanced view
+    ASSERT_TRUE(waitFor([&] { return shownOfClass(main.window, TRACKBAR_CLASSW).size() == 1; }));
+    const HWND sharpenField = shownOfClass(main.window, L"Edit").at(0);
+    EXPECT_EQ(textOf(sharpenField), L"33");
+
+    chooseInCombo(main.combo, 1);
+    EXPECT_EQ(textOf(main.combo), L"Blur");
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<HWND> fields = shownOfClass(main.window, L"Edit");
+        return fields.size() == 1 && fields[0] != sharpenField;
+    }));
+    const HWND slider = shownOfClass(main.window, TRACKBAR_CLASSW).at(0);
+    const HWND field = shownOfClass(main.window, L"Edit").at(0);
+    EXPECT_EQ(textOf(field), L"80");
+
+    // Two steps left with the keyboard: the field follows the slider.
+    sendTo(slider, WM_KEYDOWN, VK_LEFT);
+    sendTo(slider, WM_KEYDOWN, VK_LEFT);
+    const int moved = static_cast<int>(sendTo(slider, TBM_GETPOS));
+    EXPECT_LT(moved, 80);
+    EXPECT_EQ(textOf(field), std::to_wstring(moved));
+    // A typed strength: the slider follows the field.
+    typeInto(field, L"45");
+    EXPECT_EQ(textOf(field), L"45");
+    EXPECT_EQ(sendTo(slider, TBM_GETPOS), 45);
+
+    TestFolder dropped, reference;
+    const fs::path source = fs::path(PELLORY_TESTDATA_DIR) / "bmp" / "pal4rle.bmp";
+    dropped.copyIn(source, u"a.bmp");
+    reference.copyIn(source, u"a.bmp");
+    ConversionTask task;
+    task.setting().set(Operation::Blur, 45);
+    task.fileList().add(reference.file(u"a.bmp"));
+    task.run();
+    ASSERT_EQ(reference.names(), (std::vector<std::u16string>{u"a (BL +45%).bmp", u"a.bmp"}));
+
+    ASSERT_TRUE(dropInto(pellory.handle(), main.drop, {wide(dropped.file(u"a.bmp"))}));
+    // The output under its final name and the run over (the line showed the file name meanwhile).
+    EXPECT_TRUE(waitFor([&] { return fs::exists(dropped.path() / u"a (BL +45%).bmp") && textOf(main.status) == L"Ready"; }));
+    EXPECT_EQ(dropped.names(), reference.names());
+    EXPECT_TRUE(contentsOf(dropped) == contentsOf(reference)) << "the window's output differs from the task's";
+    DWORD blur = 0, sharpenNow = 0;
+    EXPECT_TRUE(readDword(kBlurKey, L"Strength", blur));
+    EXPECT_EQ(blur, 45u);
+    EXPECT_TRUE(readDword(kSharpenKey, L"Strength", sharpenNow));
+    EXPECT_EQ(sharpenNow, 33u);
+    ASSERT_EQ(pellory.closeAndWait(main.window), 0u);
+
+    // The next start shows the Blur page at the strength typed.
+    PelloryProcess again;
+    const HWND reopened = again.startAndWait();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(textOf(childOfClass(reopened, L"ComboBox")), L"Blur");
+    ASSERT_TRUE(waitFor([&] { return shownOfClass(reopened, L"Edit").size() == 1; }));
+    EXPECT_EQ(textOf(shownOfClass(reopened, L"Edit").at(0)), L"45");
+    EXPECT_EQ(sendTo(shownOfClass(reopened, TRACKBAR_CLASSW).at(0), TBM_GETPOS), 45);
+    EXPECT_EQ(again.closeAndWait(reopened), 0u);
+}
+
+// --- Magyar from the menu, read back from every window ---
+
+// The open pop-up menu of this process (the system's menu window class), or null.
+HWND openPopup()
+{
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) && classOf(window) == L"#32768")
+            return window;
+    }
+    return nullptr;
+}
+
+class LanguageThroughTheWindow : public DialogWindowTest {
+protected:
+    void SetUp() override
+    {
+        m_context.hold(AppBase::take());
+        m_context->adoptLocalizer(s::lang::Localizer::loadLocalizer());
+        m_context->localizer()->selectLanguage(u"English");
+        m_context->adoptStore(s::xml::MappedData::inMemory());
+        ASSERT_NO_FATAL_FAILURE(startDialog([](std::u16string_view, std::u16string_view) {}));
+        m_bar = handleOf(m_dialog->testAccess().menuBar());
+        ASSERT_NE(m_bar, nullptr);
+        // The pack itself, apart from the window's, says what Hungarian reads.
+        m_pack.hold(s::lang::Localizer::loadLocalizer());
+        ASSERT_TRUE(m_pack && m_pack->selectLanguage(u"Hungarian"));
+    }
+    void TearDown() override
+    {
+        if (HWND popup = openPopup())
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        DialogWindowTest::TearDown();
+    }
+
+    std::wstring hungarian(int32_t textId) const { return wide(m_pack->text(textId)); }
+
+    // The lines of an entry's pop-up as the system shows them: opened by a
+    // press on the entry, read, closed with Escape.
+    std::vector<std::wstring> popupLines(int32_t entry)
+    {
+        const s::gui::win::MenuEx::Rect r =
+            onWindowThread<s::gui::win::MenuEx::Rect>([&] { return m_dialog->testAccess().menuBar()->entryRect(entry); });
+        SetCursorPos(0, 0);
+        PostMessageW(m_bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.x + r.width / 2, r.y + r.height / 2));
+        HWND popup = nullptr;
+        if (!waitFor([&] { return (popup = openPopup()) != nullptr; }))
+            return {};
+        std::vector<std::wstring> lines;
+        const auto menu = reinterpret_cast<HMENU>(sendTo(popup, MN_GETHMENU));
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t line[256] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), line, 256, MF_BYPOSITION);
+            lines.push_back(line);
+        }
+        PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        waitFor([] { return openPopup() == nullptr; });
+        // A press just after a pop-up closed would not open the next one.
+        Sleep(static_cast<DWORD>(s::gui::win::MenuEx::kReopenGuardMs) + 100);
+        return lines;
+    }
+
+    HWND m_bar = nullptr;
+    Pooled<s::lang::Localizer> m_pack;
+};
+
+TEST_F(LanguageThroughTheWindow, AfterMagyarFromTheMenuEveryVisibleTextReadsHungarian)
+{
+    const int32_t magyar = m_pack->indexOf(m_pack->findLanguage(u"Hungarian"));
+    ASSERT_GE(magyar, 0);
+    // What the Language pop-up sends when the user picks Magyar.
+    PostMessageW(m_bar, WM_COMMAND, MAKEWPARAM(Dialog::kCommandFirstLanguage + magyar, 0), 0);
+    const HWND keepOnTop = handleOf(m_dialog->testAccess().keepOnTopBox());
+    ASSERT_TRUE(waitFor([&] { return textOf(keepOnTop) == hungarian(1000000); }));
+    ASSERT_NE(hungarian(1000000), L"Keep on Top");
+
+    EXPECT_EQ(textOf(m_top), hungarian(500000) + L" v" + hungarian(500010));
+    // The drop box: its title, hint and formats.
+    const HWND dropBox = handleOf(m_dialog->testAccess().dropBox());
+    EXPECT_EQ(textOf(dropBox), hungarian(1001000));
+    EXPECT_NE(windows_test::childWith(dropBox, L"Static", hungarian(1002000)), nullptr);
+    EXPECT_NE(windows_test::childWith(dropBox, L"Static", hungarian(1003000)), nullptr);
+    // "Convert to:" beside the combo box, and the combo box's two items.
+    const HWND combo = handleOf(m_dialog->testAccess().modeCombo());
+    EXPECT_NE(windows_test::childWith(GetParent(combo), L"Static", hungarian(1004000)), nullptr);
+    ASSERT_EQ(sendTo(combo, CB_GETCOUNT), 2);
+    for (int item = 0; item < 2; ++item) {
+        wchar_t text[256] = {};
+        sendTo(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::wstring(text), hungarian(item == 0 ? Dialog::kTextSharpen : Dialog::kTextBlur));
+    }
+    // The strength groups of both pages, the view toggle and the status line.
+    int strengthGroups = 0;
+    for (HWND child : descendantsOf(handleOf(m_dialog->testAccess().optionsPanel())))
+        strengthGroups += classOf(child) == L"s_gui_win_native_Container" && textOf(child) == hungarian(1105000);
+    EXPECT_EQ(strengthGroups, 2);
+    EXPECT_EQ(textOf(handleOf(m_dialog->testAccess().viewToggleButton())), hungarian(1005000));
+    EXPECT_EQ(textOf(handleOf(m_dialog->testAccess().statusLabel())), hungarian(609450));
+
+    // The menu bar's entries, and the lines of each pop-up as the system shows them.
+    const std::vector<std::u16string> entries = onWindowThread<std::vector<std::u16string>>([&] {
+        const s::gui::win::MenuEx& bar = *m_dialog->testAccess().menuBar();
+        std::vector<std::u16string> texts;
+        for (int32_t i = 0; i < bar.entryCount(); ++i)
+            texts.push_back(bar.entryText(i));
+        return texts;
+    });
+    EXPECT_EQ(entries, (std::vector<std::u16string>{m_pack->text(609000), m_pack->text(700000), m_pack->text(701000)}));
+    EXPECT_EQ(popupLines(0), (std::vector<std::wstring>{hungarian(609100), hungarian(609200), hungarian(609300),
+                                                         hungarian(609350)}));
+    std::vector<std::wstring> languageLines{hungarian(700001), L""};
+    for (int32_t i = 0; i < m_pack->languageCount(); ++i)
+        languageLines.push_back(wide(m_pack->languageAt(i)->trueName().view()));
+    EXPECT_EQ(popupLines(1), languageLines);
+    EXPECT_EQ(popupLines(2), (std::vector<std::wstring>{hungarian(701100), L"", hungarian(701200), hungarian(701300),
+                                                         L"", hungarian(107000)}));
 }
 
 }  // namespace
