@@ -466,4 +466,67 @@ TEST_F(LanguageThroughTheWindow, AfterMagyarFromTheMenuEveryVisibleTextReadsHung
                                                          L"", hungarian(107000)}));
 }
 
+// --- Drops over the whole window, delivered as the shell delivers them ---
+
+class DropsOverTheWindow : public ::testing::Test {
+protected:
+    ProductKeyAside m_keyAside;
+};
+
+// Points a grid leaves out: the drop box's frame and title, just inside its edges.
+std::vector<POINT> alongTheEdgesOf(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    const LONG middleX = (r.left + r.right) / 2;
+    const LONG middleY = (r.top + r.bottom) / 2;
+    return {{r.left, r.top},         {r.left + 12, r.top + 3}, {middleX, r.top},         {r.right - 1, r.top},
+            {r.left, middleY},       {r.right - 1, middleY},   {r.left, r.bottom - 1},   {middleX, r.bottom - 1},
+            {r.right - 1, r.bottom - 1}};
+}
+
+TEST_F(DropsOverTheWindow, EveryPointOfTheDropBoxConvertsAndEveryOtherPointRefuses)
+{
+    TestFolder folder;
+    const fs::path source = fs::path(PELLORY_TESTDATA_DIR) / "bmp" / "pal4rle.bmp";
+    PelloryProcess pellory;
+    const MainWindowOf main(pellory.startAndWait());
+    ASSERT_TRUE(main.complete());
+    int drops = 0;
+    for (const bool compact : {true, false}) {
+        if (!compact) {
+            main.clickViewToggle();
+            ASSERT_TRUE(waitFor([&] { return textOf(main.viewToggle) == L"<< Minimize"; }));
+        }
+        std::vector<POINT> points = windows_test::gridOver(main.window, 8, 11);
+        const std::vector<POINT> edges = alongTheEdgesOf(main.drop);
+        points.insert(points.end(), edges.begin(), edges.end());
+        int accepting = 0;
+        for (const POINT& point : points) {
+            const HWND deepest = windows_test::deepestWindowAt(main.window, point);
+            const bool onDropBox = deepest == main.drop || IsChild(main.drop, deepest);
+            const HWND target = windows_test::shellDropTargetAt(main.window, point);
+            if (!onDropBox) {
+                EXPECT_EQ(target, nullptr) << "taken at " << point.x << ", " << point.y << " over a "
+                                           << classOf(deepest).c_str();
+                continue;
+            }
+            ASSERT_EQ(target, main.drop) << "refused at " << point.x << ", " << point.y;
+            ++accepting;
+            // Acted on: one file per drop, converted before the next drop.
+            const std::u16string name = u"p" + std::u16string(1, static_cast<char16_t>(u'a' + drops % 26)) +
+                                        std::u16string(1, static_cast<char16_t>(u'a' + drops / 26));
+            folder.copyIn(source, name + u".bmp");
+            ++drops;
+            ASSERT_TRUE(dropInto(pellory.handle(), target, {wide(folder.file(name + u".bmp"))}));
+            const fs::path output = folder.path() / (name + u" (SH +80%).bmp");
+            ASSERT_TRUE(waitFor([&] { return fs::exists(output) && textOf(main.status) == L"Ready"; }))
+                << "no output for a drop at " << point.x << ", " << point.y;
+        }
+        EXPECT_GE(accepting, static_cast<int>(edges.size())) << (compact ? "compact view" : "advanced view");
+    }
+    EXPECT_EQ(folder.names().size(), static_cast<size_t>(2 * drops));
+    EXPECT_EQ(pellory.closeAndWait(main.window), 0u);
+}
+
 }  // namespace
