@@ -104,6 +104,11 @@ public:
     // font's face at `points` (0: its size), bold or underlined as asked.
     // measureText() measures with it from then on.
     virtual void setFontStyle(int32_t /*points*/, bool /*bold*/, bool /*underline*/) {}
+    // Whether the shell may drop files here (DragAcceptFiles). Only the
+    // views that act on a drop accept one, so a drop anywhere else is
+    // refused at once instead of taken and ignored; while the top-level
+    // window is disabled (a modal window of its own is open) none accepts.
+    virtual void setAcceptsFiles(bool) {}
 };
 
 }  // namespace s::gui

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "gui/INativeView.h"
+#include "platform/UserMessage.h"
 
 namespace s::gui {
 
@@ -60,6 +61,13 @@ public:
     virtual bool addNotificationIcon(std::u16string_view /*tip*/) { return false; }
     virtual void updateNotificationTip(std::u16string_view) {}
     virtual void removeNotificationIcon() {}
+    // A message for the user owned by this window (MessageBoxW with it as
+    // the owner): it stays above the window, which takes no input until the
+    // message is acknowledged; returns then.
+    virtual void showMessage(std::u16string_view title, std::u16string_view text)
+    {
+        s::platform::showInformation(title, text);
+    }
 };
 
 }  // namespace s::gui

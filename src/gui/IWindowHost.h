@@ -27,6 +27,9 @@ struct WindowOptions {
     bool topmost = false;
     void* smallIcon = nullptr;   // HICON on Windows, not owned
     void* largeIcon = nullptr;
+    // The window this one belongs to (not owned): it stays above that one,
+    // as a modal window must.
+    const s::gui::win::Window* owner = nullptr;
 };
 
 // Runs a top-level window on a user-interface thread of its own: the thread

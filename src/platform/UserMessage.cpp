@@ -12,11 +12,16 @@ std::atomic<InformationShower> g_shower{nullptr};
 
 void showInformation(std::u16string_view title, std::u16string_view text)
 {
+    showInformationOver(nullptr, title, text);
+}
+
+void showInformationOver(void* ownerWindow, std::u16string_view title, std::u16string_view text)
+{
     const InformationShower shower = g_shower.load();
     if (shower)
         shower(title, text);
     else
-        showInformationWithSystem(title, text);
+        showInformationWithSystem(title, text, ownerWindow);
 }
 
 InformationShower setInformationShower(InformationShower shower) { return g_shower.exchange(shower); }

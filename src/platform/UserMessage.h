@@ -7,6 +7,10 @@ namespace s::platform {
 // box with the information icon on Windows, a line on the standard error
 // stream elsewhere. An empty title means the system's default caption.
 void showInformation(std::u16string_view title, std::u16string_view text);
+// The same owned by a window of the system (an HWND on Windows, ignored
+// elsewhere): the box stays above that window, which takes no input until
+// the message is acknowledged.
+void showInformationOver(void* ownerWindow, std::u16string_view title, std::u16string_view text);
 
 // Tests install a recorder so that no message box ever waits for a click;
 // null restores the system's. Returns the one that was installed.
@@ -14,6 +18,6 @@ using InformationShower = void (*)(std::u16string_view title, std::u16string_vie
 InformationShower setInformationShower(InformationShower shower);
 
 // The system's own way (what showInformation uses by default).
-void showInformationWithSystem(std::u16string_view title, std::u16string_view text);
+void showInformationWithSystem(std::u16string_view title, std::u16string_view text, void* ownerWindow = nullptr);
 
 }  // namespace s::platform

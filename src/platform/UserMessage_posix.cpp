@@ -6,7 +6,7 @@
 
 namespace s::platform {
 
-void showInformationWithSystem(std::u16string_view title, std::u16string_view text)
+void showInformationWithSystem(std::u16string_view title, std::u16string_view text, void* /*ownerWindow*/)
 {
     std::string line = toUtf8(text.data(), text.size());
     if (!title.empty())

@@ -93,6 +93,8 @@ public:
         backgroundColour = background;
         borderColour = border;
     }
+    void setFontStyle(int32_t points, bool, bool) override { fontPoints = points; }
+    void setAcceptsFiles(bool accepts) override { acceptsFiles = accepts; }
 
     // The calls that placed the view since the last clearCounts().
     int32_t nativeCalls() const { return moves + resizes + boundsCalls; }
@@ -112,6 +114,8 @@ public:
     int32_t selected = -1;
     int32_t rangeMin = 0, rangeMax = 0, value_ = 0;
     uint32_t textColour = kDefaultColour, backgroundColour = kDefaultColour, borderColour = kDefaultColour;
+    int32_t fontPoints = 0;  // 0: the dialog font
+    bool acceptsFiles = false;
 };
 
 // The view of a component, as the fake made it (null before it is attached).

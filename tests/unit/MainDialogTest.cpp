@@ -514,6 +514,37 @@ TEST_F(MainDialog, KeepOnTopBoxMakerLabelAndClose)
     EXPECT_EQ(u"Canceling..", statusText());
 }
 
+// Every component below `component` with its view, depth first.
+void collectViews(const s::gui::IComponent& component, std::vector<const s::gui::IComponent*>& all)
+{
+    all.push_back(&component);
+    for (int32_t i = 0; i < component.childCount(); ++i)
+        collectViews(*component.child(i), all);
+}
+
+TEST_F(MainDialog, OnlyTheDropBoxTakesDropsAndTheStatusBarIsInTheSmallFontWithAMakersLink)
+{
+    open();
+    std::vector<const s::gui::IComponent*> all;
+    collectViews(window(), all);
+    std::vector<const s::gui::IComponent*> accepting;
+    for (const s::gui::IComponent* each : all) {
+        if (viewOf(each) && viewOf(each)->acceptsFiles)
+            accepting.push_back(each);
+    }
+    EXPECT_EQ(accepting, (std::vector<const s::gui::IComponent*>{m_dialog->testAccess().dropBox()}));
+
+    s::gui::win::Label* maker = m_dialog->testAccess().makerLabel();
+    EXPECT_EQ(viewOf(maker)->fontPoints, 8);
+    EXPECT_EQ(viewOf(m_dialog->testAccess().statusLabel())->fontPoints, 8);
+    EXPECT_EQ(viewOf(maker)->textColour, 0x333333u);
+    maker->onHover(true);
+    EXPECT_EQ(viewOf(maker)->textColour, 0x0000EEu);
+    maker->onHover(false);
+    EXPECT_EQ(viewOf(maker)->textColour, 0x333333u);
+    EXPECT_TRUE(openedPages().empty());
+}
+
 TEST_F(MainDialog, StatusEventsMoveTheProgressAndTheStatusLine)
 {
     const RunStatus started = RunStatus::started();

@@ -57,11 +57,14 @@ using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
 using s::image::gui::dialogs::pellory::Operation;
 using s::thread::Pooled;
+using windows_test::acceptingPoints;
+using windows_test::centreOf;
 using windows_test::childOfClass;
 using windows_test::childWith;
 using windows_test::DialogWindowTest;
 using windows_test::dropInto;
 using windows_test::dropTarget;
+using windows_test::gridOver;
 using windows_test::iconized;
 using windows_test::kProductKey;
 using windows_test::kStoreKey;
@@ -72,6 +75,7 @@ using windows_test::PelloryProcess;
 using windows_test::ProductKeyAside;
 using windows_test::readDword;
 using windows_test::readText;
+using windows_test::shellDropTargetAt;
 using windows_test::shownNormally;
 using windows_test::textOf;
 using windows_test::topWindowsOf;
@@ -295,6 +299,54 @@ TEST_F(MainWindowProcess, ClosingDuringARunEndsAfterTheCurrentFileWithNoPartialO
     }
     EXPECT_GE(outputs, 1);
     EXPECT_LT(outputs, kFiles);
+}
+
+// The system's message box (dialog class "#32770") that a process shows, or null.
+HWND messageBoxOf(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->processId || windows_test::classOf(window) != L"#32770" || !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(MainWindowProcess, TheOutputFolderMessageBelongsToTheWindowWhichRefusesDropsUntilItIsAcknowledged)
+{
+    PelloryProcess pellory;
+    const MainWindowOf main = startShown(pellory);
+    ASSERT_TRUE(main.complete());
+    const HWND top = main.window;
+    const POINT onDropBox = centreOf(main.drop);
+    ASSERT_EQ(shellDropTargetAt(top, onDropBox), main.drop);
+
+    TestFolder folder;
+    writeBmp(folder.path() / "a.bmp");
+    ASSERT_TRUE(dropInto(pellory.handle(), main.drop, {wide(folder.file(u"no")) + L"\\such\\a.bmp"}));
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = messageBoxOf(pellory.id())) != nullptr; }));
+    EXPECT_EQ(GetWindow(box, GW_OWNER), top);
+    EXPECT_FALSE(IsWindowEnabled(top));
+    // Meanwhile a drop anywhere on the window is refused, not taken and ignored.
+    EXPECT_EQ(acceptingPoints(top, gridOver(top, 8, 11)), 0);
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(box) && IsWindowEnabled(top); }, 5000));
+    ASSERT_EQ(shellDropTargetAt(top, onDropBox), main.drop);
+    ASSERT_TRUE(dropInto(pellory.handle(), main.drop, {wide(folder.file(u"a.bmp"))}));
+    EXPECT_TRUE(waitFor([&] { return contentsOf(folder).size() == 2u; }, 10000));
+    EXPECT_EQ(pellory.closeAndWait(top), 0u);
 }
 
 TEST_F(MainWindowProcess, ViewSwitchingKeepsEachViewsSize)
@@ -542,6 +594,10 @@ TEST_F(MainWindowProcess, TheAboutWindowIsModalKeepsItsPlaceAndIsAlwaysSizedToIt
     HWND about = openAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(waitFor([&] { return !IsWindowEnabled(top); }, 5000));
+    // Owned by the main window, so that window cannot be raised over it.
+    EXPECT_EQ(GetWindow(about, GW_OWNER), top);
+    // A drop anywhere on the main window is refused, not taken and ignored.
+    EXPECT_EQ(acceptingPoints(top, gridOver(top, 8, 11)), 0);
     const SIZE needed = outerSize(about);
     EXPECT_GT(needed.cx, 300);
     EXPECT_GT(needed.cy, 200);
@@ -591,6 +647,7 @@ TEST_F(MainWindowProcess, TheAboutWindowIsModalKeepsItsPlaceAndIsAlwaysSizedToIt
     ASSERT_TRUE(closedAgain(about));
 
     // The main window works again.
+    ASSERT_EQ(shellDropTargetAt(top, centreOf(main.drop)), main.drop);
     ASSERT_TRUE(dropInto(pellory.handle(), main.drop, {wide(folder.file(u"a.bmp"))}));
     EXPECT_TRUE(waitFor([&] { return contentsOf(folder).size() == 2u; }, 10000));
     EXPECT_EQ(pellory.closeAndWait(top), 0u);

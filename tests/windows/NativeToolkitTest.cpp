@@ -320,7 +320,12 @@ TEST_F(NativeToolkitTest, UserChangesReachTheListenersWithSourceAndType)
         {"number field", m_field, events::kNumberFieldChanged,
          [](HWND h) { SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"42")); },
          [&] { EXPECT_EQ(m_field->text(), u"42"); }},
-        {"clickable label", m_label, events::kLabelClicked, [&](HWND h) { notifyParent(h, WM_COMMAND, STN_CLICKED); },
+        // A press and a release over it (the press alone does not click).
+        {"clickable label", m_label, events::kLabelClicked,
+         [](HWND h) {
+             SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+             SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+         },
          [] {}},
         {"button", m_button, events::kButtonClicked, [](HWND h) { SendMessageW(h, BM_CLICK, 0, 0); }, [] {}},
     };

@@ -46,4 +46,65 @@ inline bool dropInto(HANDLE process, HWND target, const std::vector<std::wstring
     return PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != 0;
 }
 
+// The deepest visible window of `top` under a point on the screen, by the
+// windows' rectangles alone (as another process sees them); `top` itself
+// where no child is there.
+inline HWND deepestWindowAt(HWND top, POINT screen)
+{
+    HWND window = top;
+    for (;;) {
+        POINT client = screen;
+        ScreenToClient(window, &client);
+        HWND child = ChildWindowFromPointEx(window, client, CWP_SKIPINVISIBLE);
+        if (!child || child == window)
+            return window;
+        window = child;
+    }
+}
+
+// Where the shell delivers a drop at that point: from the deepest window up
+// to the first that accepts files. Null when none does: the shell refuses
+// the drop there, the cursor shows it is not allowed.
+inline HWND shellDropTargetAt(HWND top, POINT screen)
+{
+    for (HWND window = deepestWindowAt(top, screen);; window = GetAncestor(window, GA_PARENT)) {
+        if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+            return window;
+        if (window == top || !window)
+            return nullptr;
+    }
+}
+
+// Points spread evenly over a window's outer rectangle, its frame and
+// caption included: `across` by `down`, in rows from the top left.
+inline std::vector<POINT> gridOver(HWND window, int across, int down)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    std::vector<POINT> points;
+    for (int row = 0; row < down; ++row) {
+        for (int column = 0; column < across; ++column)
+            points.push_back(POINT{rect.left + (rect.right - rect.left) * (2 * column + 1) / (2 * across),
+                                   rect.top + (rect.bottom - rect.top) * (2 * row + 1) / (2 * down)});
+    }
+    return points;
+}
+
+// How many of the points a drop would be taken at.
+inline int acceptingPoints(HWND top, const std::vector<POINT>& points)
+{
+    int accepting = 0;
+    for (const POINT& point : points)
+        accepting += shellDropTargetAt(top, point) != nullptr;
+    return accepting;
+}
+
+// The centre of a window on the screen.
+inline POINT centreOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 }  // namespace windows_test

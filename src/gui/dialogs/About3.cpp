@@ -106,8 +106,9 @@ bool About3::show(std::unique_ptr<s::gui::IWindowHost> host)
     m_host = std::move(host);
     // Modal: the main window waits for this one. Disabled first, here on its
     // own thread: the new window may close (and enable it) at any moment
-    // once it exists.
+    // once it exists. Owned by it, so it stays above it.
     s::gui::win::Window* mainWindow = m_mainWindow.load();
+    options.owner = mainWindow;
     if (mainWindow)
         mainWindow->setEnabled(false);
     if (!m_host->start(*m_window, options, [this] { build(); })) {

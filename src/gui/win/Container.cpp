@@ -310,6 +310,8 @@ void Container<Interface>::relayoutParent()
 template <class Interface>
 void Container<Interface>::onAttached()
 {
+    if (m_acceptsFiles)
+        this->m_native->setAcceptsFiles(true);
     // The children's windows are made under ours first; passes they ask for
     // meanwhile would only measure a half-built tree.
     m_layoutSuspended = true;
@@ -353,9 +355,18 @@ void Container<Interface>::resetContainer()
     m_content = ContentSizes();
     m_customManager = nullptr;
     m_layoutSuspended = false;
+    m_acceptsFiles = false;
     m_layoutDepth = 0;
     m_events.clear();
     this->resetComponent();
+}
+
+template <class Interface>
+void Container<Interface>::setAcceptsFiles(bool accepts)
+{
+    m_acceptsFiles = accepts;
+    if (this->m_native)
+        this->m_native->setAcceptsFiles(accepts);
 }
 
 template class Container<IContainer>;

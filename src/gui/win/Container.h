@@ -65,6 +65,12 @@ public:
     void removeListener(int32_t type, events::IEventListener* listener) { m_events.remove(type, listener); }
     int32_t listenerCount(int32_t type) const { return m_events.count(type); }
 
+    // Whether files dropped from the shell are taken here (a box reports
+    // them to its listeners, a group box through its content box). Off by
+    // default: a window refuses drops wherever nothing acts on them.
+    void setAcceptsFiles(bool accepts);
+    bool acceptsFiles() const { return m_acceptsFiles; }
+
     int32_t marginLeft() const { return m_marginLeft; }
     int32_t marginRight() const { return m_marginRight; }
     int32_t marginTop() const { return m_marginTop; }
@@ -99,6 +105,7 @@ protected:
     ContentSizes m_content;
     ILayoutManager* m_customManager = nullptr;  // not owned
     bool m_layoutSuspended = false;
+    bool m_acceptsFiles = false;
     int32_t m_layoutDepth = 0;
     events::EventLists m_events;
 };

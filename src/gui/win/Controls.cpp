@@ -34,6 +34,8 @@ void Label::reset()
     m_clickable = false;
     m_fontPoints = 0;
     m_bold = m_underline = false;
+    m_hoverColour = INativeView::kDefaultColour;
+    m_hovered = false;
     resetControl();
 }
 
@@ -65,6 +67,23 @@ void Label::onNativeChange()
 {
     if (m_clickable)
         notify(events::kLabelClicked);
+}
+
+void Label::onHover(bool over)
+{
+    if (over == m_hovered)
+        return;
+    m_hovered = over;
+    showTextColour();
+}
+
+void Label::showTextColour()
+{
+    // The hover colour is only shown, never kept: setColours() stays the
+    // label's own colour.
+    const bool hoverShown = m_hovered && m_clickable && m_hoverColour != INativeView::kDefaultColour;
+    if (m_native)
+        m_native->setColours(hoverShown ? m_hoverColour : m_textColour, m_backgroundColour, m_borderColour);
 }
 
 // --- Button ---

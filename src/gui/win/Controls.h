@@ -35,8 +35,9 @@ class Skinner;
 
 namespace s::gui::win {
 
-// A static text. With clicks enabled it reports kLabelClicked (1) when the
-// user clicks it (SS_NOTIFY, STN_CLICKED).
+// A static text. With clicks enabled it is a link: it reports kLabelClicked
+// (1) when the user presses and releases the button over it, and shows its
+// hover colour while the mouse is over it.
 class Label : public Control, public s::thread::PooledBy<Label> {
 public:
     Label() = default;
@@ -53,7 +54,15 @@ public:
     int32_t fontPoints() const { return m_fontPoints; }
     bool isBold() const { return m_bold; }
     bool isUnderlined() const { return m_underline; }
+    // A clickable label's text colour while the mouse is over it
+    // (0x00RRGGBB); INativeView::kDefaultColour keeps its own colour.
+    void setHoverColour(uint32_t colour) { m_hoverColour = colour; }
+    uint32_t hoverColour() const { return m_hoverColour; }
+    bool isHovered() const { return m_hovered; }
+    // A click on a clickable label: the press and the release both over it.
     void onNativeChange() override;
+    // The mouse came over the label or left it.
+    void onHover(bool over);
 
 protected:
     NativeKind nativeKind() const override { return NativeKind::kLabel; }
@@ -62,11 +71,14 @@ protected:
 
 private:
     bool hasOwnFont() const { return m_fontPoints != 0 || m_bold || m_underline; }
+    void showTextColour();
 
     bool m_clickable = false;
     int32_t m_fontPoints = 0;
     bool m_bold = false;
     bool m_underline = false;
+    uint32_t m_hoverColour = INativeView::kDefaultColour;
+    bool m_hovered = false;
 };
 
 // A push button: reports kButtonClicked (0) on a click. In a window that

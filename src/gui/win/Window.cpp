@@ -8,6 +8,7 @@
 #include "gui/events/EventTypes.h"
 #include "gui/layout/Vertical.h"
 #include "gui/win/Control.h"
+#include "platform/UserMessage.h"
 #include "platform/WorkingSet.h"
 
 namespace s::gui::win {
@@ -175,6 +176,14 @@ void Window::sendEvent(std::u16string_view name, int32_t first, int32_t second, 
 {
     if (m_nativeWindow)
         m_nativeWindow->sendUserEvent(name, first, second, text);
+}
+
+void Window::showMessage(std::u16string_view title, std::u16string_view text)
+{
+    if (m_nativeWindow)
+        m_nativeWindow->showMessage(title, text);
+    else
+        s::platform::showInformation(title, text);
 }
 
 bool Window::onCloseRequested()

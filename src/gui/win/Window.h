@@ -89,6 +89,10 @@ public:
     int32_t eventFirst() const { return m_eventFirst; }
     int32_t eventSecond() const { return m_eventSecond; }
     const std::u16string& eventText() const { return m_eventText; }
+    // A message for the user that belongs to this window: it stays above
+    // it, and the window takes no input until the message is acknowledged.
+    // Without a native window it is shown on its own.
+    void showMessage(std::u16string_view title, std::u16string_view text);
 
     // --- Behaviours the user sets (stored through the bound settings) ---
     // Remembers the window's settings object (not owned); the behaviours

@@ -10,7 +10,6 @@
 #include "gui/win/Window.h"
 #include "lang/Localizer.h"
 #include "map/IMappedData.h"
-#include "platform/UserMessage.h"
 #include "platform/WebPage.h"
 #include "str/strarray/StrArray.h"
 #include "thread/ObjLocker.h"
@@ -24,7 +23,6 @@ namespace events = s::gui::events;
 Dialog::Dialog() : m_workerThread(std::make_unique<s::thread::win::Thread>())
 {
     m_workerThread->setPriority(-1);
-    m_messageShower = &s::platform::showInformation;
 }
 
 // The concrete dialog has reset already, so the worker is idle.
@@ -77,7 +75,7 @@ void Dialog::resetDialog()
     m_rightClickTransform = true;
     m_runStart = 0;
     m_lastIndex = 0;
-    m_messageShower = &s::platform::showInformation;
+    m_messageShower = nullptr;
 }
 
 void Dialog::setUp(s::gui::IWindowSettings* appWindow)

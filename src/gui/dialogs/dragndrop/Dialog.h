@@ -67,6 +67,8 @@ namespace s::gui::dialogs::dragndrop {
 class Dialog : public s::gui::events::IEventListener, public s::base::IObject, public s::thread::ITask {
 public:
     // Shows a text to the user (the output-folder message); tests replace it.
+    // Without one, the dialog's window shows it as a message it owns, so
+    // the window takes no input (nor drops) until it is acknowledged.
     using MessageShower = std::function<void(std::u16string_view title, std::u16string_view text)>;
 
     static constexpr int32_t kTextKeepOnTop = 1000000;

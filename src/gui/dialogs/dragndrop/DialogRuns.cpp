@@ -10,6 +10,7 @@
 #include "gui/win/Window.h"
 #include "lang/Localizer.h"
 #include "lang/Placeholders.h"
+#include "platform/UserMessage.h"
 #include "str/strarray/StrArray.h"
 #include "str/strbuffer/StrBuffer.h"
 #include "thread/ObjLocker.h"
@@ -83,10 +84,13 @@ void Dialog::startRun(const s::str::strarray::StrArray& paths)
 
 void Dialog::showMessage(std::u16string_view message)
 {
-    if (!m_messageShower)
-        return;
     const std::u16string title = m_appWindow ? m_appWindow->title() : std::u16string();
-    m_messageShower(title, message);
+    if (m_messageShower)
+        m_messageShower(title, message);
+    else if (m_window)
+        m_window->showMessage(title, message);
+    else
+        s::platform::showInformation(title, message);
 }
 
 void Dialog::requestCancel()

@@ -41,6 +41,8 @@ constexpr uint32_t kDropTextColour = 0x777777;    // (119, 119, 119)
 constexpr int32_t kSizeGripRoom = 14;
 constexpr uint32_t kFrameColour = 0x919B9C;       // (145, 155, 156): drop box and strength panel
 constexpr uint32_t kMakerTextColour = 0x333333;   // (51, 51, 51)
+constexpr uint32_t kMakerHoverColour = 0x0000EE;  // (0, 0, 238): a link under the mouse
+constexpr int32_t kStatusFontPoints = 8;          // the status bar's small font
 constexpr uint32_t kPanelBackground = 0xFFFFFF;
 
 constexpr int32_t kMenuLineHeight = 7;
@@ -131,6 +133,8 @@ GroupBox* Dialog::buildDropBox()
     m_dropBox->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
     m_dropBox->setTitle(text(kTextDropBox));
     m_dropBox->setFrameColour(kFrameColour);
+    // The drop box alone takes drops, on its frame and title as well as inside.
+    m_dropBox->setAcceptsFiles(true);
     m_dropBoxContent = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .hAlign = Align::kMiddle, .vAlign = Align::kMiddle, .marginLeftRight = 10});
     m_dropBoxTopGap = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100});
     m_dropBoxTopGap->addChild(Label::take());
@@ -196,7 +200,9 @@ StatusBar* Dialog::buildStatusBar()
     Box* statusSection = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .heightPercent = 100, .vAlign = Align::kMiddle, .marginLeftRight = 2});
     m_statusLabel = Label::take();
     m_statusLabel->setTextId(kTextReady, m_localizer);
+    m_statusLabel->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
     m_statusLabel2 = Label::take();
+    m_statusLabel2->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
     statusSection->addChild(m_statusLabel);
     statusSection->addChild(m_statusLabel2);
 
@@ -205,6 +211,8 @@ StatusBar* Dialog::buildStatusBar()
     m_makerLabel->setText(kMakerName);
     m_makerLabel->setClickable(true);
     m_makerLabel->setColours(kMakerTextColour, kDefaultColour, kDefaultColour);
+    m_makerLabel->setHoverColour(kMakerHoverColour);
+    m_makerLabel->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
     m_makerSection->addChild(m_makerLabel);
 
     m_progressRow = Box::makeBox({.layoutType = LayoutType::kRow, .heightPercent = 100, .vAlign = Align::kMiddle, .marginLeftRight = 2});

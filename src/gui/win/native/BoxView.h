@@ -22,7 +22,6 @@ public:
 
 protected:
     COLORREF inheritedBackground() const override;
-    bool acceptsDrops() const override { return true; }
     void paintDecoration(HDC dc, const RECT& client) override;
     void deliverDrop(const std::vector<std::u16string>& paths) override;
     bool onLeftButtonDown() override;

@@ -26,14 +26,16 @@ public:
 
     void setColours(uint32_t text, uint32_t background, uint32_t border) override;
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void setAcceptsFiles(bool accepts) override;
+    // The top-level window was enabled or disabled: while it is disabled its
+    // boxes refuse drops, so the shell shows the drop as not allowed.
+    static void followEnabled(HWND topLevel, bool enabled);
 
     // A border of the main window's own drawers (not reachable through the
     // portable side yet).
     void setBorder(Border border, COLORREF colour);
 
 protected:
-    // Boxes and group boxes take files dropped on them.
-    virtual bool acceptsDrops() const { return false; }
     virtual void paintBackground(HDC dc);
     // What is drawn over the background: the border set on the view.
     virtual void paintDecoration(HDC dc, const RECT& client);
@@ -53,6 +55,9 @@ protected:
 
 private:
     void paint();
+    void followTopLevelEnabled(bool enabled);
+
+    bool m_acceptsFiles = false;  // as the portable side asked; off while the window is disabled
 };
 
 }  // namespace s::gui::win::native

@@ -33,8 +33,38 @@ bool isForwardedPress(UINT message)
 
 bool ContainerView::create(HWND parent)
 {
-    const DWORD exStyle = acceptsDrops() ? WS_EX_ACCEPTFILES : 0;
-    return createWindow(parent, kClassName, WS_CLIPCHILDREN, exStyle, false);
+    return createWindow(parent, kClassName, WS_CLIPCHILDREN, 0, false);
+}
+
+void ContainerView::setAcceptsFiles(bool accepts)
+{
+    m_acceptsFiles = accepts;
+    if (m_window)
+        followTopLevelEnabled(IsWindowEnabled(GetAncestor(m_window, GA_ROOT)) != FALSE);
+}
+
+void ContainerView::followTopLevelEnabled(bool enabled)
+{
+    DragAcceptFiles(m_window, m_acceptsFiles && enabled);
+}
+
+void ContainerView::followEnabled(HWND topLevel, bool enabled)
+{
+    struct Change {
+        bool enabled;
+    } change{enabled};
+    EnumChildWindows(
+        topLevel,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (wcscmp(name, kClassName) == 0) {
+                if (auto* view = static_cast<ContainerView*>(fromHandle(child)))
+                    view->followTopLevelEnabled(reinterpret_cast<const Change*>(data)->enabled);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&change));
 }
 
 void ContainerView::setColours(uint32_t text, uint32_t background, uint32_t border)

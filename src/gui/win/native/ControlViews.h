@@ -16,20 +16,28 @@ namespace s::gui::win::native {
 // STATIC with SS_NOTIFY. A label that is not clickable (asked each time the
 // mouse comes, as a dialog may make it clickable after it was made) stays
 // transparent to the mouse, so a click or a drag reaches the window behind it.
+// A clickable one behaves as a link: it tells its label when the mouse comes
+// and leaves, and a click is a press and a release both over it, so a press
+// dragged off it does nothing.
 class LabelView : public NativeView {
 public:
     explicit LabelView(IComponent& owner) : NativeView(owner, NativeKind::kLabel) {}
     bool create(HWND parent);
-    void onCommand(WORD code) override;
     void setFontStyle(int32_t points, bool bold, bool underline) override;
     TextExtent measureText(std::u16string_view text) const override;
 
 protected:
     bool takesParentBackground() const override { return true; }
     bool isTransparentToMouse() const override;
+    bool takeControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    OwnedFont m_ownFont;  // empty: the dialog font
+    bool isOver(LPARAM clientPoint) const;
+    void setHovered(bool over);
+
+    OwnedFont m_ownFont;     // empty: the dialog font
+    bool m_pressed = false;  // the left button went down on the label and is held
+    bool m_hovered = false;
 };
 
 // BS_PUSHBUTTON, or BS_OWNERDRAW in a skinned window: the skin's button

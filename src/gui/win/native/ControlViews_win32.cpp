@@ -1,6 +1,7 @@
 #include "gui/win/native/ControlViews.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
@@ -57,10 +58,71 @@ bool LabelView::isTransparentToMouse() const
     return !label || !label->isClickable();
 }
 
-void LabelView::onCommand(WORD code)
+bool LabelView::takeControlMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
 {
-    if (code == STN_CLICKED)
-        reportUserChange();
+    if (isTransparentToMouse())
+        return false;
+    result = 0;
+    switch (message) {
+    case WM_MOUSEMOVE:
+        // Held down, the pointer shows whether a release here would click.
+        setHovered(!m_pressed || isOver(lParam));
+        return true;
+    case WM_MOUSELEAVE:
+        // The tracking has ended. While the button is held the captured
+        // moves still say where the pointer is, and the release decides.
+        if (m_pressed)
+            m_hovered = false;
+        else
+            setHovered(false);
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // Not passed on: the control would report a click on the press.
+        m_pressed = true;
+        SetCapture(m_window);
+        return true;
+    case WM_LBUTTONUP: {
+        if (!m_pressed)
+            return true;
+        const bool over = isOver(lParam);
+        m_pressed = false;
+        ReleaseCapture();
+        setHovered(over);
+        // The listener may release the label and this view with it.
+        if (over)
+            reportUserChange();
+        return true;
+    }
+    case WM_CAPTURECHANGED:
+        m_pressed = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool LabelView::isOver(LPARAM clientPoint) const
+{
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const POINT point{GET_X_LPARAM(clientPoint), GET_Y_LPARAM(clientPoint)};
+    return PtInRect(&client, point) != FALSE;
+}
+
+void LabelView::setHovered(bool over)
+{
+    if (over && !m_hovered) {
+        // The system says when the mouse leaves again.
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_window;
+        TrackMouseEvent(&track);
+    }
+    m_hovered = over;
+    if (auto* label = dynamic_cast<Label*>(&m_owner))
+        label->onHover(over);
 }
 
 // --- ButtonView ---

@@ -22,7 +22,6 @@ public:
     void setText(std::u16string_view text) override;
 
 protected:
-    bool acceptsDrops() const override { return true; }
     void paintDecoration(HDC dc, const RECT& client) override;
     void deliverDrop(const std::vector<std::u16string>& paths) override;
 

@@ -104,6 +104,9 @@ protected:
     static LRESULT forwardToTopLevel(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Whether the mouse passes through to the window behind (HTTRANSPARENT).
     virtual bool isTransparentToMouse() const { return false; }
+    // A message for a subclassed system control, before the control has it:
+    // true when the view took it (the control never sees it), with the answer.
+    virtual bool takeControlMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
     // The background a control has by default when it is given a text colour only.
     virtual COLORREF defaultControlBackground() const;
     void paintBorder(HDC dc) const;

@@ -153,8 +153,12 @@ LRESULT NativeView::handleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         forgetHandle();
         unsubclass(window, original);
         break;
-    default:
+    default: {
+        LRESULT taken = 0;
+        if (takeControlMessage(message, wParam, lParam, taken))
+            return taken;
         break;
+    }
     }
     return CallWindowProcW(original, window, message, wParam, lParam);
 }

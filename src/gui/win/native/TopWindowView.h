@@ -85,6 +85,7 @@ public:
     bool addNotificationIcon(std::u16string_view tip) override;
     void updateNotificationTip(std::u16string_view tip) override;
     void removeNotificationIcon() override;
+    void showMessage(std::u16string_view title, std::u16string_view text) override;
 
     // Whether the top-level window `window` is dragged by its body: its boxes
     // then let the mouse through to it.

@@ -13,6 +13,7 @@
 #include "gui/win/Window.h"
 #include "gui/win/native/ChildMessages.h"
 #include "gui/win/native/GdiHolders.h"
+#include "gui/win/native/ContainerView.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/NativeView.h"
 #include "gui/win/native/OffscreenPaint.h"
@@ -97,6 +98,13 @@ Window::SizeState sizeStateOf(WPARAM kind)
     return Window::SizeState::kRestored;
 }
 
+// The native window of the window this one belongs to, or none.
+HWND handleOf(const Window* owner)
+{
+    const auto* view = owner ? dynamic_cast<const TopWindowView*>(owner->nativeWindow()) : nullptr;
+    return view ? view->handle() : nullptr;
+}
+
 }  // namespace
 
 bool TopWindowView::create(const s::gui::WindowOptions& options)
@@ -106,8 +114,8 @@ bool TopWindowView::create(const s::gui::WindowOptions& options)
     const POINT place = placeFor(options);
     const DWORD exStyle = options.topmost ? WS_EX_TOPMOST : 0;
     HWND window = CreateWindowExW(exStyle, kClassName, toWide(options.title).c_str(), styleFor(options), place.x,
-                                  place.y, std::max(options.width, 0), std::max(options.height, 0), nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), this);
+                                  place.y, std::max(options.width, 0), std::max(options.height, 0),
+                                  handleOf(options.owner), nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         return false;
     m_smallIcon = static_cast<HICON>(options.smallIcon);
@@ -245,6 +253,9 @@ std::optional<LRESULT> TopWindowView::onClientMessage(UINT message, WPARAM wPara
     case WM_MBUTTONDOWN:
         m_owner.onMiddleButtonDown();
         return 0;
+    case WM_ENABLE:
+        ContainerView::followEnabled(m_window, wParam != FALSE);
+        return std::nullopt;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             m_owner.onDeactivated(GetTickCount());
@@ -419,6 +430,11 @@ void TopWindowView::applySkinRegion()
     // Once set, the region is the system's; a refused one is still ours to delete.
     if (shape && SetWindowRgn(m_window, shape.get(), TRUE))
         shape.release();
+}
+
+void TopWindowView::showMessage(std::u16string_view title, std::u16string_view text)
+{
+    s::platform::showInformationOver(m_window, title, text);
 }
 
 bool TopWindowView::hasEasyDrag(HWND window) { return window && GetPropW(window, kEasyDragProperty) != nullptr; }
