@@ -3,6 +3,7 @@
 
 #include "base/IObject.h"
 #include "col/_array/ArrayP.h"
+#include "gui/LayoutTypes.h"
 #include "gui/events/IEventListener.h"
 
 namespace s::gui {
@@ -55,7 +56,9 @@ public:
 
     // Shown, and a native window exists.
     virtual bool isVisible() const = 0;
-    virtual void setVisible(bool visible, bool withChildren) = 0;
+    virtual void setVisible(bool visible, WithChildren withChildren) = 0;
+    // Shows the component alone, or hides it with everything inside it.
+    void setVisible(bool visible) { setVisible(visible, WithChildren::kNo); }
     virtual bool isEnabled() const = 0;
     virtual void setEnabled(bool enabled) = 0;
 

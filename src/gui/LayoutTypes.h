@@ -32,6 +32,13 @@ enum class Relayout {
     kParentToo,
 };
 
+// Whether showing a container also shows the children that hiding it hid.
+// Hiding needs no such choice: it always takes the whole subtree.
+enum class WithChildren {
+    kNo,
+    kYes,
+};
+
 // Orientation of a spacer.
 constexpr int32_t kOrientationHorizontal = 0;
 constexpr int32_t kOrientationVertical = 1;

@@ -351,7 +351,7 @@ TEST(LayoutFlow, WrapsWithSpacingOnlyBetweenCountingChildren)
     flow->addChild(b);
     flow->addChild(c);
     window->addChild(flow);
-    hidden->setVisible(false, false);
+    hidden->setVisible(false);
     window->relayout();
     // Line 1: a, hidden (no spacing of its own), one spacing, b: 95 of 100,
     // centred by 5 / 2.
@@ -378,15 +378,15 @@ TEST(LayoutPile, OnlyTheShownPageCountsAndTakesRoom)
     pile->addChild(second);
     window->addChild(pile);
 
-    second->setVisible(false, true);
+    second->setVisible(false);
     pile->relayout();
     EXPECT_EQ(80, pile->contentSizes().minWidth);
     EXPECT_EQ(30, pile->contentSizes().minHeight);
     EXPECT_EQ(s::gui::kHiddenX, second->x());
     EXPECT_EQ(s::gui::kHiddenY, second->y());
 
-    first->setVisible(false, true);
-    second->setVisible(true, true);
+    first->setVisible(false);
+    second->setVisible(true, s::gui::WithChildren::kYes);
     pile->relayout();
     EXPECT_EQ(120, pile->contentSizes().minWidth);
     EXPECT_EQ(50, pile->contentSizes().minHeight);
@@ -404,7 +404,7 @@ TEST(LayoutRowColumn, HiddenChildKeepsItsRoom)
     row->addChild(a);
     row->addChild(b);
     window->addChild(row);
-    a->setVisible(false, false);
+    a->setVisible(false);
     row->relayout();
     EXPECT_EQ(40, a->width());
     EXPECT_EQ(40, b->x());

@@ -164,7 +164,7 @@ void About3::build()
 
     sizeToContents();
     m_appWindow->keepInsideVirtualScreen(*m_window);
-    m_window->setVisible(true, true);
+    m_window->setVisible(true, Window::Activation::kActivate);
     sizeToContents();
 }
 

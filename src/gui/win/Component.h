@@ -60,7 +60,8 @@ public:
     int32_t fixedHeight() const override { return m_fixedHeight; }
 
     bool isVisible() const override { return m_visible && m_native; }
-    void setVisible(bool visible, bool withChildren) override;
+    using Interface::setVisible;
+    void setVisible(bool visible, WithChildren withChildren) override;
     bool isEnabled() const override;
     void setEnabled(bool enabled) override;
 

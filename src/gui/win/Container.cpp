@@ -111,15 +111,15 @@ int32_t Container<Interface>::scalePercent(int32_t parentInner, int32_t percent)
 }
 
 template <class Interface>
-void Container<Interface>::setVisible(bool visible, bool withChildren)
+void Container<Interface>::setVisible(bool visible, WithChildren withChildren)
 {
     if (visible && !this->m_visible) {
         this->m_visible = true;
         if (this->m_native)
             this->m_native->show(true);
-        if (withChildren) {
+        if (withChildren == WithChildren::kYes) {
             for (int32_t i = 0; i < m_children.count(); ++i)
-                m_children.at(i)->setVisible(true, true);
+                m_children.at(i)->setVisible(true, WithChildren::kYes);
         }
         // The shown box takes room again: its parent settles twice, as its
         // own height may follow the width the first pass gives it.
@@ -135,7 +135,7 @@ void Container<Interface>::setVisible(bool visible, bool withChildren)
             this->m_native->show(false);
         this->setPosition(kHiddenX, kHiddenY);
         for (int32_t i = 0; i < m_children.count(); ++i)
-            m_children.at(i)->setVisible(false, true);
+            m_children.at(i)->setVisible(false);
     }
 }
 

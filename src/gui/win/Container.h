@@ -33,7 +33,8 @@ public:
     int32_t innerPreferredWidth() const override;
     int32_t innerPreferredHeight() const override;
 
-    void setVisible(bool visible, bool withChildren) override;
+    using Component<Interface>::setVisible;
+    void setVisible(bool visible, WithChildren withChildren) override;
     void addChild(IComponent* child) override;
     void removeChild(IComponent* child, bool recursive) override;
     void removeAllChildren(bool recursive) override;

@@ -96,7 +96,7 @@ void Dialog::buildWindow()
     layOutWindow();
     enlargeToMinimumSize();
     m_appWindow->keepInsideVirtualScreen(*m_window);
-    m_window->setVisible(true, true);
+    m_window->setVisible(true, Window::Activation::kActivate);
 }
 
 Box* Dialog::buildMainArea()
