@@ -67,8 +67,8 @@ public:
     // parent has one), or with null detaches and destroys it.
     virtual void setParent(IContainer* parent) = 0;
     virtual void addChild(IComponent* child) = 0;
-    virtual void removeChild(IComponent* child, bool recursive) = 0;
-    virtual void removeAllChildren(bool recursive) = 0;
+    virtual void removeChild(IComponent* child, Recursion recursion) = 0;
+    virtual void removeAllChildren(Recursion recursion) = 0;
     virtual bool isContainer() const = 0;
 
     virtual void redrawArea(int32_t x, int32_t y, int32_t w, int32_t h) = 0;

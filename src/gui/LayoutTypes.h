@@ -39,6 +39,13 @@ enum class WithChildren {
     kYes,
 };
 
+// Whether removing a container's children also empties the containers among
+// them before they go back to their pools.
+enum class Recursion {
+    kNone,
+    kWholeSubtree,
+};
+
 // Orientation of a spacer.
 constexpr int32_t kOrientationHorizontal = 0;
 constexpr int32_t kOrientationVertical = 1;

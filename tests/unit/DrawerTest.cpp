@@ -258,7 +258,7 @@ TEST_F(ButtonDrawer, PressedFramedLooksSunkenWithCornersOpenAndMovesTheCaption)
         SCOPED_TRACE(shift);
         m_button->setPressShift(shift);
         PixelCanvas canvas(40, 20, kUntouched);
-        m_button->paint(canvas, 0, 0, 40, 20, 2, u"OK", true, &m_font, true, false, false);
+        m_button->paint(canvas, 0, 0, 40, 20, 2, u"OK", &m_font, {.framed = true});
         expectPixels(canvas, {{5, 0, grey(85)}, {39, 5, grey(100)}, {5, 19, grey(105)}, {0, 5, grey(90)},
                               {0, 0, kUntouched}, {39, 0, kUntouched}, {0, 19, kUntouched}, {39, 19, kUntouched},
                               {5, 5, kUntouched}});
@@ -278,7 +278,7 @@ TEST_F(ButtonDrawer, HoverMovesTheCaptionUpAndLeftWithPressShift)
 {
     m_button->setPressShift(true);
     PixelCanvas canvas(40, 20, kUntouched);
-    m_button->paint(canvas, 0, 0, 40, 20, 1, u"OK", true, &m_font, true, false, false);
+    m_button->paint(canvas, 0, 0, 40, 20, 1, u"OK", &m_font, {.framed = true});
     EXPECT_EQ(canvas.pixel(5, 0), grey(115));  // raised
     ASSERT_EQ(canvas.texts().size(), 1u);
     EXPECT_EQ(std::vector<int32_t>({canvas.texts()[0].left, canvas.texts()[0].top, canvas.texts()[0].right,
@@ -296,12 +296,12 @@ TEST_F(ButtonDrawer, CheckedFillsTheFaceAndSwapsHoverAndPressed)
     for (const Case& c : {Case{0, grey(105)}, Case{1, grey(85)}, Case{2, grey(115)}}) {
         SCOPED_TRACE(c.state);
         PixelCanvas canvas(40, 20, kUntouched);
-        m_button->paint(canvas, 0, 0, 40, 20, c.state, u"", true, &m_font, true, true, false);
+        m_button->paint(canvas, 0, 0, 40, 20, c.state, u"", &m_font, {.framed = true, .checked = true});
         expectPixels(canvas, {{5, 0, c.top}, {1, 1, rgb(10, 20, 30)}, {38, 18, rgb(10, 20, 30)}});
     }
     // A checked glyph takes the font's text colour instead of the border's.
     PixelCanvas glyph(40, 20, kUntouched);
-    m_button->paint(glyph, 0, 0, 40, 20, 0, u"#Stop", true, &m_font, true, true, false);
+    m_button->paint(glyph, 0, 0, 40, 20, 0, u"#Stop", &m_font, {.framed = true, .checked = true});
     EXPECT_GT(glyph.changedCount(), 0);
     PixelCanvas reference(40, 20, kUntouched);
     m_button->drawGlyph(reference, 2, 2, 38, 18, u"#Stop", 0, 0, 250);
@@ -325,7 +325,8 @@ TEST_F(ButtonDrawer, ColourFollowsEnabledAndChecked)
     for (const Case& c : {Case{true, false, grey(100)}, Case{false, false, grey(50)}, Case{false, true, grey(50)},
                           Case{true, true, grey(200)}}) {
         PixelCanvas canvas(20, 10, kUntouched);
-        m_button->paint(canvas, 0, 0, 20, 10, 0, u"", true, nullptr, c.enabled, c.checked, false);
+        m_button->paint(canvas, 0, 0, 20, 10, 0, u"", nullptr,
+                        {.framed = true, .enabled = c.enabled, .checked = c.checked});
         EXPECT_EQ(canvas.pixel(0, 5), c.left) << c.enabled << c.checked;
     }
 }
@@ -334,7 +335,7 @@ TEST_F(ButtonDrawer, UnframedButtonsBorderOnlyWhenOutlinedOrChecked)
 {
     // Neither: no border, and the text may use the border's pixels.
     PixelCanvas bare(40, 20, kUntouched);
-    m_button->paint(bare, 0, 0, 40, 20, 0, u"Go", false, &m_font, true, false, false);
+    m_button->paint(bare, 0, 0, 40, 20, 0, u"Go", &m_font, {});
     EXPECT_EQ(bare.changedCount(), 0);
     ASSERT_EQ(bare.texts().size(), 1u);
     EXPECT_EQ(bare.texts()[0].left, 1);
@@ -342,21 +343,21 @@ TEST_F(ButtonDrawer, UnframedButtonsBorderOnlyWhenOutlinedOrChecked)
 
     // Outlined: open at the bottom; the text keeps the plain content rectangle.
     PixelCanvas outlined(40, 20, kUntouched);
-    m_button->paint(outlined, 0, 0, 40, 20, 0, u"Go", false, &m_font, true, false, true);
+    m_button->paint(outlined, 0, 0, 40, 20, 0, u"Go", &m_font, {.outlined = true});
     expectPixels(outlined, {{5, 0, grey(105)}, {39, 5, grey(90)}, {5, 19, kUntouched}, {0, 5, grey(100)}});
     EXPECT_EQ(outlined.texts()[0].left, 2);
 
     // Checked and outlined: face and flat border start a row lower.
     PixelCanvas checked(40, 20, kUntouched);
-    m_button->paint(checked, 0, 0, 40, 20, 0, u"", false, &m_font, true, true, true);
+    m_button->paint(checked, 0, 0, 40, 20, 0, u"", &m_font, {.checked = true, .outlined = true});
     expectPixels(checked, {{5, 0, kUntouched}, {5, 1, grey(105)}, {5, 19, grey(85)}, {5, 5, rgb(10, 20, 30)}});
 }
 
 TEST_F(ButtonDrawer, EmptyOrInvertedRectanglePaintsNothing)
 {
     PixelCanvas canvas(20, 20, kUntouched);
-    m_button->paint(canvas, 10, 10, 10, 20, 0, u"#X", true, &m_font, true, true, true);
-    m_button->paint(canvas, 10, 10, 5, 5, 2, u"Go", false, &m_font, true, false, false);
+    m_button->paint(canvas, 10, 10, 10, 20, 0, u"#X", &m_font, {.framed = true, .checked = true, .outlined = true});
+    m_button->paint(canvas, 10, 10, 5, 5, 2, u"Go", &m_font, {});
     EXPECT_EQ(canvas.changedCount(), 0);
     EXPECT_TRUE(canvas.texts().empty());
 }
@@ -429,8 +430,8 @@ TEST(GlyphDrawer, AWildRectanglePaintsNothing)
     EXPECT_TRUE(button->drawGlyph(canvas, -far, -far, far, far, u"#X", 9, 9, 9));
     EXPECT_TRUE(button->drawGlyph(canvas, 0, 0, far, far, u"#Resizer", 9, 9, 9));
     EXPECT_EQ(canvas.changedCount(), 0);
-    button->paint(canvas, -far, -far, far, far, 2, u"#X", true, nullptr, true, true, true);
-    button->paint(canvas, -far, 0, 10, 10, 2, u"#X", false, nullptr, true, true, true);
+    button->paint(canvas, -far, -far, far, far, 2, u"#X", nullptr, {.framed = true, .checked = true, .outlined = true});
+    button->paint(canvas, -far, 0, 10, 10, 2, u"#X", nullptr, {.checked = true, .outlined = true});
     EXPECT_EQ(canvas.changedCount(), 0);
 }
 

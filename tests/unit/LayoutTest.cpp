@@ -606,14 +606,14 @@ TEST(LayoutTree, RemovingChildrenReleasesThemAndTheirWindows)
     nested->addChild(TestControl::make(10, 10, 10, 10));
     box->addChild(nested);
     window->addChild(box);
-    box->removeChild(nested, true);
+    box->removeChild(nested, s::gui::Recursion::kWholeSubtree);
     EXPECT_EQ(0, box->childCount());
     // Removing what is not there only lays out again.
     TestControl* stranger = TestControl::make(1, 1, 1, 1);
-    box->removeChild(stranger, false);
+    box->removeChild(stranger, s::gui::Recursion::kNone);
     stranger->release();
     box->addChild(TestControl::make(10, 10, 10, 10));
-    box->removeAllChildren(true);
+    box->removeAllChildren(s::gui::Recursion::kWholeSubtree);
     EXPECT_EQ(0, box->childCount());
 }
 

@@ -213,7 +213,7 @@ TEST(SkinLook, ClassicLgPaintsGreyOnDarkFrameWithWhiteCaptions)
 
     // Border and glyph from C4 (17): the flat look's edges are 17 x 1.05, 0.9, 0.85, 1.0.
     PixelCanvas button(50, 14, kUntouched);
-    skin.button()->paint(button, 0, 0, 50, 14, 0, u"#X", true, &normal, true, false, false);
+    skin.button()->paint(button, 0, 0, 50, 14, 0, u"#X", &normal, {.framed = true});
     EXPECT_EQ(button.pixel(10, 0), grey(17));
     EXPECT_EQ(button.pixel(49, 7), grey(15));
     EXPECT_EQ(button.pixel(10, 13), grey(14));

@@ -68,8 +68,8 @@ public:
     IContainer* parent() const override { return m_parent; }
     void setParent(IContainer* parent) override;
     void addChild(IComponent*) override {}
-    void removeChild(IComponent*, bool) override {}
-    void removeAllChildren(bool) override {}
+    void removeChild(IComponent*, Recursion) override {}
+    void removeAllChildren(Recursion) override {}
     bool isContainer() const override { return false; }
 
     void redrawArea(int32_t x, int32_t y, int32_t w, int32_t h) override;

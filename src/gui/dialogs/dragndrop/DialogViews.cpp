@@ -31,15 +31,15 @@ constexpr int32_t kAdvancedGapBelowKeepOnTop = 9;
 void Dialog::toggleView()
 {
     m_window->setVisible(false);  // stores the placement
-    switchView(!m_compactView, true);
+    switchView(!m_compactView, SizeOfViewLeft::kStore);
     m_window->setVisible(true, Window::Activation::kActivate);
 }
 
-void Dialog::switchView(bool compact, bool saveSizeFirst)
+void Dialog::switchView(bool compact, SizeOfViewLeft sizeOfViewLeft)
 {
     if (!m_window || !m_mainArea)
         return;
-    if (saveSizeFirst)
+    if (sizeOfViewLeft == SizeOfViewLeft::kStore)
         storeWindowSize();
     applyView(compact);
     // The system keeps a window at least at the minimum it reports while it

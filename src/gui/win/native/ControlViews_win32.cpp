@@ -116,7 +116,7 @@ bool ButtonView::paintSkinned(HDC dc, int32_t width, int32_t height, int32_t sta
     const bool enabled = IsWindowEnabled(m_window) != FALSE;
     s::gui::win::FontSetting font = enabled ? button->normalFont() : button->disabledFont();
     font.setFont(guiFont());
-    drawer->paint(canvas, 0, 0, width, height, state, button->text(), true, &font, enabled, false, false);
+    drawer->paint(canvas, 0, 0, width, height, state, button->text(), &font, {.framed = true, .enabled = enabled});
     return true;
 }
 

@@ -80,9 +80,9 @@ void Thin::drawBorder(ICanvas& canvas, int32_t left, int32_t top, int32_t right,
 }
 
 void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t state,
-                 std::u16string_view caption, bool framed, const s::gui::win::FontSetting* font, bool enabled,
-                 bool checked, bool outlined)
+                 std::u16string_view caption, const s::gui::win::FontSetting* font, Look look)
 {
+    const auto [framed, enabled, checked, outlined] = look;
     // 1. Nothing to paint into.
     if (!hasArea(left, top, right, bottom))
         return;
