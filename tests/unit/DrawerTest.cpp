@@ -22,6 +22,7 @@
 #include "thread/Pooled.h"
 
 namespace drawer = s::gui::drawer;
+using drawer::Colour;
 using drawer::ICanvas;
 using drawer::PixelCanvas;
 using drawer::colour::grey;
@@ -31,12 +32,12 @@ using s::thread::Pooled;
 
 namespace {
 
-constexpr uint32_t kUntouched = rgb(1, 2, 3);
+constexpr Colour kUntouched = rgb(1, 2, 3);
 
 struct Pixel {
     int32_t x;
     int32_t y;
-    uint32_t colour;
+    Colour colour;
 };
 
 void expectPixels(const PixelCanvas& canvas, const std::vector<Pixel>& expected)
@@ -66,7 +67,7 @@ std::set<std::pair<int32_t, int32_t>> changedPixels(const PixelCanvas& canvas)
     return pixels;
 }
 
-FontSetting fontIn(uint32_t colour)
+FontSetting fontIn(Colour colour)
 {
     FontSetting font;
     font.setTextColour(colour);
@@ -94,7 +95,7 @@ TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
     // Base (100, 200, 40) on a 10 x 6 rectangle with square corners.
     struct Case {
         int32_t type;
-        uint32_t top, right, bottom, left;
+        Colour top, right, bottom, left;
     };
     const Case cases[] = {
         {0, rgb(115, 230, 46), rgb(70, 140, 28), rgb(50, 100, 20), rgb(105, 210, 42)},
@@ -108,7 +109,7 @@ TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
         PixelCanvas canvas(10, 6, kUntouched);
         border->paint(canvas, 0, 0, 10, 6, c.type, 0, 100, 200, 40);
         // Edges go top, right, bottom, left: later ones own the corners.
-        const uint32_t bottomRight = c.type == 3 ? c.right : c.bottom;
+        const Colour bottomRight = c.type == 3 ? c.right : c.bottom;
         expectPixels(canvas, {{4, 0, c.top}, {9, 3, c.right}, {4, 5, c.bottom}, {0, 3, c.left}, {0, 0, c.left},
                               {9, 0, c.right}, {9, 5, bottomRight}, {0, 5, c.left}, {4, 3, kUntouched}});
     }
@@ -156,7 +157,7 @@ TEST(BorderDrawer, PlainAndUnderWindowMenuPaintTheirFixedLines)
     Pooled<drawer::border::win::Plain> plain(drawer::border::win::Plain::take());
     PixelCanvas frame(20, 10, kUntouched);
     plain->paint(frame, 0, 0, 20, 10, 0, 0, 145, 155, 156);
-    const uint32_t line = rgb(145, 155, 156);
+    const Colour line = rgb(145, 155, 156);
     expectPixels(frame, {{0, 0, line}, {19, 0, line}, {19, 9, line}, {0, 9, line}, {1, 1, kUntouched}});
     EXPECT_EQ(frame.changedCount(), 2 * 20 + 2 * 8);
 
@@ -290,7 +291,7 @@ TEST_F(ButtonDrawer, CheckedFillsTheFaceAndSwapsHoverAndPressed)
 {
     struct Case {
         int32_t state;
-        uint32_t top;
+        Colour top;
     };
     // Checked: normal stays flat, hover looks pressed, pressed looks raised.
     for (const Case& c : {Case{0, grey(105)}, Case{1, grey(85)}, Case{2, grey(115)}}) {
@@ -320,7 +321,7 @@ TEST_F(ButtonDrawer, ColourFollowsEnabledAndChecked)
     m_button->setCheckedColour(grey(200));
     struct Case {
         bool enabled, checked;
-        uint32_t left;  // left edge: the base colour itself
+        Colour left;  // left edge: the base colour itself
     };
     for (const Case& c : {Case{true, false, grey(100)}, Case{false, false, grey(50)}, Case{false, true, grey(50)},
                           Case{true, true, grey(200)}}) {
@@ -383,7 +384,7 @@ TEST(GlyphDrawer, ResizerIsSixLightAndSixShadedSquares)
     std::vector<std::pair<int32_t, int32_t>> shaded;
     for (auto [x, y] : light)
         shaded.push_back({x - 1, y - 1});
-    const uint32_t shade = rgb(184, 181, 161);
+    const Colour shade = rgb(184, 181, 161);
 
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     PixelCanvas glyph(20, 20, kUntouched);
@@ -441,15 +442,15 @@ TEST(TextDrawer, EffectsDrawTheirPassesUnderTheText)
 {
     struct Case {
         int32_t effect;
-        uint32_t textColour;
+        Colour textColour;
         std::vector<Pixel> passes;  // offset and colour of each draw, in order
     };
-    const uint32_t ink = rgb(200, 0, 0);
-    const uint32_t second = rgb(0, 200, 0);
-    const uint32_t third = rgb(0, 0, 200);
-    const uint32_t black = grey(0);
-    const uint32_t white = grey(255);
-    auto halo = [&](uint32_t colour) {
+    const Colour ink = rgb(200, 0, 0);
+    const Colour second = rgb(0, 200, 0);
+    const Colour third = rgb(0, 0, 200);
+    const Colour black = grey(0);
+    const Colour white = grey(255);
+    auto halo = [&](Colour colour) {
         return std::vector<Pixel>{{0, -1, colour}, {1, -1, colour}, {2, -1, colour}, {2, 0, colour},
                                   {2, 1, colour},  {1, 1, colour},  {0, 1, colour},  {0, 0, colour},
                                   {1, 0, ink}};
@@ -530,7 +531,7 @@ TEST(TextDrawer, ApplyToCopiesOnlyWhatWasSet)
 TEST(GroupBoxDrawer, FrameLeavesTheTitleGapAndRoundsTheCorners)
 {
     Pooled<drawer::groupbox::win::Basic> groupBox(drawer::groupbox::win::Basic::take());
-    const uint32_t line = rgb(208, 208, 191);
+    const Colour line = rgb(208, 208, 191);
     EXPECT_EQ(groupBox->lineColour(), line);
     PixelCanvas canvas(60, 40, kUntouched);
     groupBox->paint(canvas, 0, 0, 60, 40, u"Strength", groupBox->titleFont(), 20, 10);

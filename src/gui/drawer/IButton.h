@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/IObject.h"
+#include "gui/drawer/Colour.h"
 
 namespace s::gui::win {
 class FontSetting;
@@ -42,10 +43,10 @@ public:
 
     virtual void setPressShift(bool on) = 0;
     virtual void setStyle(int32_t cornerKind) = 0;
-    virtual void setNormalColour(uint32_t colour) = 0;
-    virtual void setDisabledColour(uint32_t colour) = 0;
-    virtual void setCheckedColour(uint32_t colour) = 0;
-    virtual void setFaceColour(uint32_t colour) = 0;
+    virtual void setNormalColour(Colour colour) = 0;
+    virtual void setDisabledColour(Colour colour) = 0;
+    virtual void setCheckedColour(Colour colour) = 0;
+    virtual void setFaceColour(Colour colour) = 0;
     // The setters below hand the drawer over: the button owns it afterwards
     // and gives back the one it had.
     virtual void setBorder(IBorder* border) = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/IButton.h"
 #include "gui/win/Controls.h"
@@ -112,7 +113,7 @@ bool ButtonView::paintSkinned(HDC dc, int32_t width, int32_t height, int32_t sta
         return false;
     s::gui::drawer::GdiCanvas canvas(dc);
     // The face sits on what is behind the button.
-    canvas.fillRect(0, 0, width, height, backgroundOf(GetParent(m_window)));
+    canvas.fillRect(0, 0, width, height, s::gui::drawer::fromColorRef(backgroundOf(GetParent(m_window))));
     const bool enabled = IsWindowEnabled(m_window) != FALSE;
     s::gui::win::FontSetting font = enabled ? button->normalFont() : button->disabledFont();
     font.setFont(guiFont());
