@@ -88,6 +88,24 @@ TEST(PixelCanvasDrawer, ClipsFillsAndIgnoresEmptyOnes)
     expectPixels(canvas, {{0, 0, grey(9)}, {1, 0, grey(9)}, {2, 0, kUntouched}, {3, 2, grey(8)}, {9, 9, kUntouched}});
 }
 
+// --- Colour -------------------------------------------------------------------------------------
+
+TEST(Colour, EachByteOrderReadsItsOwnChannels)
+{
+    // One colour, (0x11, 0x22, 0x33), written in both orders: red low or red high.
+    const Colour fromChannels = rgb(0x11, 0x22, 0x33);
+    for (const Colour c : {fromChannels, Colour::fromWindowsOrder(0x332211), Colour::fromControlOrder(0x112233)}) {
+        EXPECT_EQ(c.red(), 0x11u);
+        EXPECT_EQ(c.green(), 0x22u);
+        EXPECT_EQ(c.blue(), 0x33u);
+        EXPECT_EQ(c.toControlOrder(), 0x112233u);
+        EXPECT_TRUE(c == fromChannels);
+    }
+    // Bits above the three channels are no part of a colour.
+    EXPECT_TRUE(Colour::fromWindowsOrder(0xFF332211) == fromChannels);
+    EXPECT_TRUE(Colour::fromControlOrder(0xFF112233) == fromChannels);
+}
+
 // --- Border -------------------------------------------------------------------------------------
 
 TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
