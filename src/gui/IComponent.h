@@ -3,6 +3,7 @@
 
 #include "base/IObject.h"
 #include "col/_array/ArrayP.h"
+#include "gui/LayoutTypes.h"
 #include "gui/events/IEventListener.h"
 
 namespace s::gui {
@@ -55,7 +56,9 @@ public:
 
     // Shown, and a native window exists.
     virtual bool isVisible() const = 0;
-    virtual void setVisible(bool visible, bool withChildren) = 0;
+    virtual void setVisible(bool visible, WithChildren withChildren) = 0;
+    // Shows the component alone, or hides it with everything inside it.
+    void setVisible(bool visible) { setVisible(visible, WithChildren::kNo); }
     virtual bool isEnabled() const = 0;
     virtual void setEnabled(bool enabled) = 0;
 
@@ -64,8 +67,8 @@ public:
     // parent has one), or with null detaches and destroys it.
     virtual void setParent(IContainer* parent) = 0;
     virtual void addChild(IComponent* child) = 0;
-    virtual void removeChild(IComponent* child, bool recursive) = 0;
-    virtual void removeAllChildren(bool recursive) = 0;
+    virtual void removeChild(IComponent* child, Recursion recursion) = 0;
+    virtual void removeAllChildren(Recursion recursion) = 0;
     virtual bool isContainer() const = 0;
 
     virtual void redrawArea(int32_t x, int32_t y, int32_t w, int32_t h) = 0;

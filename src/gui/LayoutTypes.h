@@ -32,6 +32,20 @@ enum class Relayout {
     kParentToo,
 };
 
+// Whether showing a container also shows the children that hiding it hid.
+// Hiding needs no such choice: it always takes the whole subtree.
+enum class WithChildren {
+    kNo,
+    kYes,
+};
+
+// Whether removing a container's children also empties the containers among
+// them before they go back to their pools.
+enum class Recursion {
+    kNone,
+    kWholeSubtree,
+};
+
 // Orientation of a spacer.
 constexpr int32_t kOrientationHorizontal = 0;
 constexpr int32_t kOrientationVertical = 1;

@@ -105,7 +105,8 @@ bool detectFormat(std::u16string_view pathText, const char16_t** formatOut)
 
 IEncodedImage* loadImageFile(PathWin& path)
 {
-    return loadImageFile(path, false);
+    const bool picturesOnDemand = false;
+    return loadImageFile(path, picturesOnDemand);
 }
 
 IEncodedImage* loadImageFile(PathWin& path, bool picturesOnDemand)

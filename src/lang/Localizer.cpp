@@ -27,7 +27,8 @@ bool startsWithIgnoreCase(std::u16string_view text, std::u16string_view prefix)
 std::u16string unescapedAttribute(const Node& node, std::u16string_view name)
 {
     StrBuffer value;
-    node.getString(value, name, u"", false);
+    const bool append = false;
+    node.getString(value, name, u"", append);
     return value.str();
 }
 
@@ -120,7 +121,8 @@ void Localizer::fillEntry(const Node& entry, bool replaceBarredL)
         if (!language)
             continue;
         StrBuffer text;
-        element->getString(text, u"", u"", false);
+        const bool append = false;
+        element->getString(text, u"", u"", append);
         if (i == 0)
             fallback = text.str();
         add(language, text.str());

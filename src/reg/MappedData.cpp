@@ -60,7 +60,7 @@ void MappedData::forgetCurrentKey()
     m_lastKeyPath.clear();
 }
 
-IRegDir* MappedData::resolve(std::u16string_view key, bool create)
+IRegDir* MappedData::resolve(std::u16string_view key, IfMissing ifMissing)
 {
     if (!m_rootKey)
         return nullptr;
@@ -81,6 +81,7 @@ IRegDir* MappedData::resolve(std::u16string_view key, bool create)
         m_pathBuffer.append(key.data(), key.size());
     }
     s::thread::Pooled<IRegDir> opened(m_rootKey->at(m_pathBuffer));
+    const bool create = ifMissing == IfMissing::kCreate;
     if (!opened || !(create ? opened->create() : opened->exists()))
         return nullptr;
     // 3. Remembered for the next call.
@@ -91,13 +92,13 @@ IRegDir* MappedData::resolve(std::u16string_view key, bool create)
 bool MappedData::openOrCreate(std::u16string_view key)
 {
     const s::thread::Lock hold(m_lock);
-    return resolve(key, true) != nullptr;
+    return resolve(key, IfMissing::kCreate) != nullptr;
 }
 
 bool MappedData::open(std::u16string_view key)
 {
     const s::thread::Lock hold(m_lock);
-    return resolve(key, false) != nullptr;
+    return resolve(key, IfMissing::kNull) != nullptr;
 }
 
 bool MappedData::deleteKey(std::u16string_view key)
@@ -105,13 +106,14 @@ bool MappedData::deleteKey(std::u16string_view key)
     const s::thread::Lock hold(m_lock);
     // The cached key may be the one that goes, or lie below it.
     forgetCurrentKey();
-    IRegDir* target = resolve(key, false);
+    IRegDir* target = resolve(key, IfMissing::kNull);
     if (!target)
         return false;
     // Never the store's own root through an empty key path.
     if (target->subPath() == m_rootKey->subPath())
         return false;
-    const bool removed = target->remove(true);
+    const bool withSubkeys = true;
+    const bool removed = target->remove(withSubkeys);
     forgetCurrentKey();
     return removed;
 }
@@ -119,7 +121,7 @@ bool MappedData::deleteKey(std::u16string_view key)
 bool MappedData::valueExists(std::u16string_view key, std::u16string_view name)
 {
     const s::thread::Lock hold(m_lock);
-    IRegDir* dir = resolve(key, false);
+    IRegDir* dir = resolve(key, IfMissing::kNull);
     ValueType type = ValueType::None;
     return dir && dir->readValue(name, &type, &m_readBuffer);
 }
@@ -127,7 +129,7 @@ bool MappedData::valueExists(std::u16string_view key, std::u16string_view name)
 bool MappedData::readSized(std::u16string_view key, std::u16string_view name, uint32_t size, uint8_t* out)
 {
     const s::thread::Lock hold(m_lock);
-    IRegDir* dir = resolve(key, false);
+    IRegDir* dir = resolve(key, IfMissing::kNull);
     ValueType type = ValueType::None;
     if (!dir || !dir->readValue(name, &type, &m_readBuffer) || m_readBuffer.size() != size)
         return false;
@@ -193,7 +195,7 @@ const char16_t* MappedData::getString(std::u16string_view key, std::u16string_vi
     const s::thread::Lock hold(m_lock);
     if (outExpandable)
         *outExpandable = false;
-    IRegDir* dir = resolve(key, false);
+    IRegDir* dir = resolve(key, IfMissing::kNull);
     ValueType type = ValueType::None;
     if (!dir || !dir->readValue(name, &type, &m_readBuffer))
         return fallback;
@@ -224,7 +226,7 @@ s::col::_array::ArrayU08* MappedData::getBytes(std::u16string_view key, std::u16
                                                s::col::_array::ArrayU08* bytes)
 {
     const s::thread::Lock hold(m_lock);
-    IRegDir* dir = resolve(key, false);
+    IRegDir* dir = resolve(key, IfMissing::kNull);
     ValueType type = ValueType::None;
     if (!dir || !dir->readValue(name, &type, &m_readBuffer))
         return nullptr;
@@ -239,7 +241,7 @@ s::col::_array::ArrayU08* MappedData::getBytes(std::u16string_view key, std::u16
 bool MappedData::deleteValue(std::u16string_view key, std::u16string_view name)
 {
     const s::thread::Lock hold(m_lock);
-    IRegDir* dir = resolve(key, false);
+    IRegDir* dir = resolve(key, IfMissing::kNull);
     return dir && dir->deleteValue(name) && flushIfAutoSave();
 }
 
@@ -249,7 +251,7 @@ bool MappedData::write(std::u16string_view key, std::u16string_view name, ValueT
                        uint32_t size)
 {
     const s::thread::Lock hold(m_lock);
-    IRegDir* dir = resolve(key, true);
+    IRegDir* dir = resolve(key, IfMissing::kCreate);
     return dir && dir->writeValue(name, type, data, size) && flushIfAutoSave();
 }
 

@@ -74,9 +74,10 @@ public:
 
 private:
     // The key of the path (cached while the path stays the same), or null;
-    // with `create`, the key and its missing parents are created.
+    // with kCreate, the key and its missing parents are created.
     // The caller holds m_lock while it uses the result.
-    IRegDir* resolve(std::u16string_view key, bool create);
+    enum class IfMissing { kNull, kCreate };
+    IRegDir* resolve(std::u16string_view key, IfMissing ifMissing);
     // The value's bytes when it exists and has exactly `size` bytes.
     bool readSized(std::u16string_view key, std::u16string_view name, uint32_t size, uint8_t* out);
     bool write(std::u16string_view key, std::u16string_view name, ValueType type, const void* data, uint32_t size);

@@ -30,13 +30,13 @@ std::vector<std::u16string_view> componentsOf(std::u16string_view key)
     return parts;
 }
 
-Node* walk(Node* node, const std::vector<std::u16string_view>& parts, size_t count, bool create)
+Node* walk(Node* node, const std::vector<std::u16string_view>& parts, size_t count, MappedData::IfMissing ifMissing)
 {
     for (size_t i = 0; node && i < count; ++i) {
         const auto* name = parts[i].data();
         const auto length = static_cast<int32_t>(parts[i].size());
         Node* next = node->child(name, length);
-        if (!next && create)
+        if (!next && ifMissing == MappedData::IfMissing::kCreate)
             next = node->addChild(name, length);
         node = next;
     }
@@ -96,7 +96,7 @@ void MappedData::forgetCurrentKey()
     std::u16string().swap(m_lastKeyPath);
 }
 
-Node* MappedData::resolve(std::u16string_view key, bool create)
+Node* MappedData::resolve(std::u16string_view key, IfMissing ifMissing)
 {
     if (!m_root)
         return nullptr;
@@ -104,7 +104,7 @@ Node* MappedData::resolve(std::u16string_view key, bool create)
         return m_currentNode;
     m_lastKeyPath.assign(key.data(), key.size());
     const auto parts = componentsOf(key);
-    m_currentNode = walk(m_root, parts, parts.size(), create);
+    m_currentNode = walk(m_root, parts, parts.size(), ifMissing);
     return m_currentNode;
 }
 
@@ -125,13 +125,13 @@ bool MappedData::flushIfAutoSave()
 bool MappedData::openOrCreate(std::u16string_view key)
 {
     const s::thread::Lock hold(m_lock);
-    return resolve(key, true) != nullptr;
+    return resolve(key, IfMissing::kCreate) != nullptr;
 }
 
 bool MappedData::open(std::u16string_view key)
 {
     const s::thread::Lock hold(m_lock);
-    return resolve(key, false) != nullptr;
+    return resolve(key, IfMissing::kNull) != nullptr;
 }
 
 bool MappedData::deleteKey(std::u16string_view key)
@@ -142,7 +142,7 @@ bool MappedData::deleteKey(std::u16string_view key)
         return false;
     // The cached element may lie inside the subtree that goes.
     forgetCurrentKey();
-    Node* parent = walk(m_root, parts, parts.size() - 1, false);
+    Node* parent = walk(m_root, parts, parts.size() - 1, IfMissing::kNull);
     int32_t index = -1;
     if (!parent || !parent->findChild(parts.back().data(), &index, static_cast<int32_t>(parts.back().size())))
         return false;
@@ -152,7 +152,7 @@ bool MappedData::deleteKey(std::u16string_view key)
 
 bool MappedData::stored(std::u16string_view key, std::u16string_view name, std::u16string_view* value)
 {
-    Node* node = resolve(key, false);
+    Node* node = resolve(key, IfMissing::kNull);
     const AttrRecord* record = node ? node->attributes().find(name) : nullptr;
     if (!record)
         return false;
@@ -213,7 +213,7 @@ double MappedData::getDouble(std::u16string_view key, std::u16string_view name, 
 bool MappedData::getBool(std::u16string_view key, std::u16string_view name, bool fallback)
 {
     const s::thread::Lock hold(m_lock);
-    Node* node = resolve(key, false);
+    Node* node = resolve(key, IfMissing::kNull);
     return node ? node->getBool(name, fallback) : fallback;
 }
 
@@ -223,7 +223,7 @@ const char16_t* MappedData::getString(std::u16string_view key, std::u16string_vi
     const s::thread::Lock hold(m_lock);
     if (outExpandable)
         *outExpandable = false;
-    Node* node = resolve(key, false);
+    Node* node = resolve(key, IfMissing::kNull);
     if (!node || !node->attributes().find(name))
         return fallback;
     // Each thread keeps the text it was given: another window's thread may
@@ -231,7 +231,8 @@ const char16_t* MappedData::getString(std::u16string_view key, std::u16string_vi
     std::unique_ptr<s::str::strbuffer::StrBuffer>& text = m_textOfThread[std::this_thread::get_id()];
     if (!text)
         text = std::make_unique<s::str::strbuffer::StrBuffer>();
-    node->getString(*text, name, u"", false);
+    const bool append = false;
+    node->getString(*text, name, u"", append);
     return text->text();
 }
 
@@ -260,7 +261,7 @@ s::col::_array::ArrayU08* MappedData::getBytes(std::u16string_view key, std::u16
 bool MappedData::deleteValue(std::u16string_view key, std::u16string_view name)
 {
     const s::thread::Lock hold(m_lock);
-    Node* node = resolve(key, false);
+    Node* node = resolve(key, IfMissing::kNull);
     if (!node || !node->attributes().remove(name))
         return false;
     while (node->attributes().remove(name)) {
@@ -272,7 +273,7 @@ bool MappedData::deleteValue(std::u16string_view key, std::u16string_view name)
 
 Node* MappedData::prepareValue(std::u16string_view key, std::u16string_view name)
 {
-    Node* node = resolve(key, true);
+    Node* node = resolve(key, IfMissing::kCreate);
     // Every copy goes, so that a hand-edited file with a repeated name
     // cannot keep answering with its old first value.
     while (node && node->attributes().remove(name)) {

@@ -81,10 +81,13 @@ public:
     bool autoSave() const override { return m_autoSave; }
     void setAutoSave(bool on) override { m_autoSave = on; }
 
+    // What a lookup does with the parts of a key path that are not there yet.
+    enum class IfMissing { kNull, kCreate };
+
 private:
     // The element of the key path (cached while the path stays the same), or
-    // null; with `create`, missing elements are added.
-    Node* resolve(std::u16string_view key, bool create);
+    // null; with kCreate, missing elements are added.
+    Node* resolve(std::u16string_view key, IfMissing ifMissing);
     // The element of the key path with no attribute `name` left, ready for a new value.
     Node* prepareValue(std::u16string_view key, std::u16string_view name);
     // The first attribute's stored value; false when the key or value is missing.

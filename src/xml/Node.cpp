@@ -445,7 +445,8 @@ void Node::writeTo(std::u16string& out) const
 
 s::col::_array::ArrayU08* Node::toUtf8(s::col::_array::ArrayU08* bytes, bool append) const
 {
-    Pooled<StrBuffer> text(write(nullptr, false));
+    const bool appendToText = false;
+    Pooled<StrBuffer> text(write(nullptr, appendToText));
     const std::string utf8 = text->toUtf8();
     if (!bytes)
         bytes = new s::col::_array::ArrayU08;
@@ -496,11 +497,12 @@ bool Node::save(PathWin& path) const
 {
     if (!path.isValid() || !path.createParentDirectory())
         return false;
-    std::unique_ptr<s::col::_array::ArrayU08> bytes(toUtf8(nullptr, false));
+    const bool append = false;
+    std::unique_ptr<s::col::_array::ArrayU08> bytes(toUtf8(nullptr, append));
     Pooled<PathWin> temporary(PathWin::fromText(path.text() + u".new"));
     bool written = false;
     {
-        Pooled<s::file::win::FileOutputStream> output(temporary->openOutput(false));
+        Pooled<s::file::win::FileOutputStream> output(temporary->openOutput(append));
         uint32_t done = 0;
         written = output->isOpen() &&
                   (bytes->isEmpty() || output->write(bytes->data(), static_cast<uint32_t>(bytes->count()), &done)) &&

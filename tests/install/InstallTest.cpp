@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cwchar>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "PelloryProcess.h"
 #include "ProductVersion.h"
+#include "WindowSearch.h"
 #include "lang/Localizer.h"
 #include "thread/Pooled.h"
 
@@ -133,106 +133,50 @@ bool writeText(HKEY root, const std::wstring& path, const wchar_t* name, const s
 
 // --- Processes ---
 
-using Clock = std::chrono::steady_clock;
+using windows_test::TestProcess;
+using windows_test::waitFor;
 
-bool waitFor(const std::function<bool()>& done, int milliseconds = 20000)
+// Installers and programs under a fresh Wine prefix take their time.
+constexpr int kWaitMs = 20000;
+constexpr DWORD kProgramEndMs = 60000;
+
+// The visible top-level window of the process titled with the product name, or null.
+HWND productWindowOf(DWORD processId)
 {
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        Sleep(20);
+    for (HWND window : windows_test::topWindowsOf(processId)) {
+        if (IsWindowVisible(window) && windows_test::textOf(window).rfind(product().name + L" v", 0) == 0)
+            return window;
     }
-    return true;
+    return nullptr;
 }
 
-class Process {
-public:
-    Process() = default;
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-    ~Process()
-    {
-        if (!m_info.hProcess)
-            return;
-        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_info.hProcess, 9);
-            WaitForSingleObject(m_info.hProcess, 5000);
-        }
-        CloseHandle(m_info.hProcess);
-        CloseHandle(m_info.hThread);
-    }
-
-    bool start(const std::wstring& program, const std::wstring& arguments, HANDLE output = nullptr)
-    {
-        std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (output) {
-            startup.dwFlags = STARTF_USESTDHANDLES;
-            startup.hStdOutput = output;
-            startup.hStdError = output;
-            startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        }
-        return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
-                              nullptr, &startup, &m_info) != 0;
-    }
-    DWORD id() const { return m_info.dwProcessId; }
-    // The exit code, or STILL_ACTIVE after the time-out.
-    DWORD waitForExit(DWORD milliseconds = 60000) const
-    {
-        WaitForSingleObject(m_info.hProcess, milliseconds);
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(m_info.hProcess, &code);
-        return code;
-    }
-    // Its visible top-level window titled with the product name.
-    HWND waitForWindow() const
-    {
-        struct Search {
-            DWORD id;
-            HWND found;
-        } search{id(), nullptr};
-        waitFor([&] {
-            EnumWindows(
-                [](HWND window, LPARAM parameter) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(parameter);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    wchar_t title[256] = {};
-                    GetWindowTextW(window, title, 255);
-                    if (owner == s->id && IsWindowVisible(window) &&
-                        std::wstring(title).rfind(product().name + L" v", 0) == 0)
-                        s->found = window;
-                    return s->found == nullptr;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr || waitForExit(0) != STILL_ACTIVE;
-        });
-        return search.found;
-    }
-
-private:
-    PROCESS_INFORMATION m_info{};
-};
+// The program's main window once it is shown; null when it does not come or the program ended.
+HWND waitForWindow(const TestProcess& process)
+{
+    HWND found = nullptr;
+    waitFor(
+        [&] { return (found = productWindowOf(process.id())) != nullptr || process.waitForExit(0) != STILL_ACTIVE; },
+        kWaitMs);
+    return found;
+}
 
 // Runs a program to its end: its exit code, or STILL_ACTIVE.
 DWORD run(const std::wstring& program, const std::wstring& arguments)
 {
-    Process process;
+    TestProcess process;
     if (!process.start(program, arguments))
         return 0xDEAD;
-    return process.waitForExit();
+    return process.waitForExit(kProgramEndMs);
 }
 
 // The uninstaller hands the work to a copy of itself in the temporary folder and ends at
 // once; this waits for that copy too.
 DWORD runUninstaller(const std::wstring& arguments)
 {
-    Process process;
+    TestProcess process;
     if (!process.start(uninstaller(), arguments))
         return 0xDEAD;
-    const DWORD code = process.waitForExit();
+    const DWORD code = process.waitForExit(kProgramEndMs);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
@@ -258,7 +202,7 @@ std::string outputOf(const std::wstring& program, const std::wstring& arguments)
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
         return "<no pipe>";
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    Process process;
+    TestProcess process;
     const bool started = process.start(program, arguments, writeEnd);
     CloseHandle(writeEnd);
     std::string text = started ? "" : "<not started>";
@@ -267,7 +211,7 @@ std::string outputOf(const std::wstring& program, const std::wstring& arguments)
     while (started && ReadFile(readEnd, buffer, sizeof buffer, &count, nullptr) && count > 0)
         text.append(buffer, count);
     CloseHandle(readEnd);
-    process.waitForExit();
+    process.waitForExit(kProgramEndMs);
     return text;
 }
 
@@ -357,25 +301,28 @@ TEST_F(Packages, TheFirstStartShowsTheWindowOpensTheProductPageOnceAndClearsSile
     ASSERT_TRUE(writeText(HKEY_CLASSES_ROOT, L"https\\shell\\open\\command", nullptr, browser));
     ASSERT_EQ(readDword(productKey(), L"Silent"), 1);
 
-    Process pellory;
+    TestProcess pellory;
     ASSERT_TRUE(pellory.start(installFolder() + L"\\Pellory.exe", L""));
-    const HWND window = pellory.waitForWindow();
+    const HWND window = waitForWindow(pellory);
     ASSERT_NE(window, nullptr) << "no window titled \"" << std::string(product().name.begin(), product().name.end())
                                << " v...\"";
     EXPECT_EQ(readDword(productKey(), L"Silent"), 0);
-    EXPECT_TRUE(waitFor([&] { return bytesOf(log).find(std::string(product().page.begin(), product().page.end())) !=
-                                     std::string::npos; }))
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return bytesOf(log).find(std::string(product().page.begin(), product().page.end())) != std::string::npos;
+        },
+        kWaitMs))
         << "opened: " << bytesOf(log);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(pellory.waitForExit(), 0u);
+    EXPECT_EQ(pellory.waitForExit(kProgramEndMs), 0u);
 
     // Only once: the next start opens nothing.
-    Process again;
+    TestProcess again;
     ASSERT_TRUE(again.start(installFolder() + L"\\Pellory.exe", L""));
-    const HWND second = again.waitForWindow();
+    const HWND second = waitForWindow(again);
     ASSERT_NE(second, nullptr);
     PostMessageW(second, WM_CLOSE, 0, 0);
-    EXPECT_EQ(again.waitForExit(), 0u);
+    EXPECT_EQ(again.waitForExit(kProgramEndMs), 0u);
     std::string opened = bytesOf(log);
     EXPECT_EQ(opened.find("http"), opened.rfind("http")) << "opened: " << opened;
 }
@@ -409,9 +356,9 @@ TEST_F(Packages, WhilePelloryRunsNeitherTheInstallerNorTheUninstallerChangesAnyt
     ensureInstalled();
     const std::wstring program = installFolder() + L"\\Pellory.exe";
     const FILETIME before = lastWrite(program);
-    Process pellory;
+    TestProcess pellory;
     ASSERT_TRUE(pellory.start(program, L"test"));  // a parameter keeps the web page shut
-    const HWND window = pellory.waitForWindow();
+    const HWND window = waitForWindow(pellory);
     ASSERT_NE(window, nullptr);
 
     EXPECT_EQ(install(), 2u);
@@ -427,7 +374,7 @@ TEST_F(Packages, WhilePelloryRunsNeitherTheInstallerNorTheUninstallerChangesAnyt
     EXPECT_TRUE(exists(startMenuLink()));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(pellory.waitForExit(), 0u);
+    EXPECT_EQ(pellory.waitForExit(kProgramEndMs), 0u);
 }
 
 TEST_F(Packages, TheUninstallerRemovesEverythingButTheSettings)
@@ -459,12 +406,12 @@ TEST_F(Packages, TheZipsProgramsRunFromTheFolderTheyWereUnpackedInto)
     const std::string version = outputOf(folder + L"\\pellory-batch.exe", L"--version");
     EXPECT_EQ(version, std::string("pellory-batch (") + PELLORY_PRODUCT_NAME + ") " + PELLORY_FILE_VERSION + "\r\n");
 
-    Process pellory;
+    TestProcess pellory;
     ASSERT_TRUE(pellory.start(folder + L"\\Pellory.exe", L"test"));
-    const HWND window = pellory.waitForWindow();
+    const HWND window = waitForWindow(pellory);
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(pellory.waitForExit(), 0u);
+    EXPECT_EQ(pellory.waitForExit(kProgramEndMs), 0u);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
         m_window->attachNative(m_native);
         m_window->setBounds(bounds.left, bounds.top, bounds.width, bounds.height);
         m_window->onNativeSize(bounds.width, bounds.height, state);
-        m_window->setVisible(true, false);
+        m_window->setVisible(true);
         m_native->moves.clear();
         return *m_window;
     }
@@ -398,7 +398,7 @@ TEST_F(AppWindowSettings, SavingSkipsMinimizedAndHiddenWindows)
     EXPECT_FALSE(mainWindow().hasWidth());
 
     Window& hidden = shownWindow({120, 80, 260, 270});
-    hidden.setVisible(false, false);
+    hidden.setVisible(false);
     mainWindow().savePlacement(hidden);
     EXPECT_FALSE(mainWindow().hasPosition());
 }

@@ -124,18 +124,18 @@ TEST(BufferedImage, DrawImageBlendsByAlpha)
     source->setHasAlpha(true);
     Pooled<BufferedImage> opaque(BufferedImage::createImage(1, 1));
     opaque->row(0)[0] = 0xFF0000FFu;
-    opaque->drawImage(0, 0, 1, 1, *source, 0, 0, false);
+    opaque->drawImage(0, 0, 1, 1, *source, 0, 0, BufferedImage::SourceScaling::kAsIs);
     EXPECT_EQ(0xFF7F007Fu, opaque->row(0)[0]);
     Pooled<BufferedImage> half(BufferedImage::createImage(1, 1));
     half->row(0)[0] = 0x800000FFu;
     half->setHasAlpha(true);
-    half->drawImage(0, 0, 1, 1, *source, 0, 0, false);
+    half->drawImage(0, 0, 1, 1, *source, 0, 0, BufferedImage::SourceScaling::kAsIs);
     EXPECT_EQ(0xC0A90055u, half->row(0)[0]);
 
     // A negative destination column moves the source start instead.
     Pooled<BufferedImage> strip(numbered(10, 1));
     Pooled<BufferedImage> target(BufferedImage::createImage(4, 1));
-    target->drawImage(-5, 0, 0, 0, *strip, 0, 0, false);
+    target->drawImage(-5, 0, 0, 0, *strip, 0, 0, BufferedImage::SourceScaling::kAsIs);
     EXPECT_EQ(0xFF000005u, target->row(0)[0]);
 }
 

@@ -22,6 +22,7 @@
 #include "thread/Pooled.h"
 
 namespace drawer = s::gui::drawer;
+using drawer::Colour;
 using drawer::ICanvas;
 using drawer::PixelCanvas;
 using drawer::colour::grey;
@@ -31,12 +32,12 @@ using s::thread::Pooled;
 
 namespace {
 
-constexpr uint32_t kUntouched = rgb(1, 2, 3);
+constexpr Colour kUntouched = rgb(1, 2, 3);
 
 struct Pixel {
     int32_t x;
     int32_t y;
-    uint32_t colour;
+    Colour colour;
 };
 
 void expectPixels(const PixelCanvas& canvas, const std::vector<Pixel>& expected)
@@ -66,7 +67,7 @@ std::set<std::pair<int32_t, int32_t>> changedPixels(const PixelCanvas& canvas)
     return pixels;
 }
 
-FontSetting fontIn(uint32_t colour)
+FontSetting fontIn(Colour colour)
 {
     FontSetting font;
     font.setTextColour(colour);
@@ -87,6 +88,24 @@ TEST(PixelCanvasDrawer, ClipsFillsAndIgnoresEmptyOnes)
     expectPixels(canvas, {{0, 0, grey(9)}, {1, 0, grey(9)}, {2, 0, kUntouched}, {3, 2, grey(8)}, {9, 9, kUntouched}});
 }
 
+// --- Colour -------------------------------------------------------------------------------------
+
+TEST(Colour, EachByteOrderReadsItsOwnChannels)
+{
+    // One colour, (0x11, 0x22, 0x33), written in both orders: red low or red high.
+    const Colour fromChannels = rgb(0x11, 0x22, 0x33);
+    for (const Colour c : {fromChannels, Colour::fromWindowsOrder(0x332211), Colour::fromControlOrder(0x112233)}) {
+        EXPECT_EQ(c.red(), 0x11u);
+        EXPECT_EQ(c.green(), 0x22u);
+        EXPECT_EQ(c.blue(), 0x33u);
+        EXPECT_EQ(c.toControlOrder(), 0x112233u);
+        EXPECT_TRUE(c == fromChannels);
+    }
+    // Bits above the three channels are no part of a colour.
+    EXPECT_TRUE(Colour::fromWindowsOrder(0xFF332211) == fromChannels);
+    EXPECT_TRUE(Colour::fromControlOrder(0xFF112233) == fromChannels);
+}
+
 // --- Border -------------------------------------------------------------------------------------
 
 TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
@@ -94,7 +113,7 @@ TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
     // Base (100, 200, 40) on a 10 x 6 rectangle with square corners.
     struct Case {
         int32_t type;
-        uint32_t top, right, bottom, left;
+        Colour top, right, bottom, left;
     };
     const Case cases[] = {
         {0, rgb(115, 230, 46), rgb(70, 140, 28), rgb(50, 100, 20), rgb(105, 210, 42)},
@@ -108,7 +127,7 @@ TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
         PixelCanvas canvas(10, 6, kUntouched);
         border->paint(canvas, 0, 0, 10, 6, c.type, 0, 100, 200, 40);
         // Edges go top, right, bottom, left: later ones own the corners.
-        const uint32_t bottomRight = c.type == 3 ? c.right : c.bottom;
+        const Colour bottomRight = c.type == 3 ? c.right : c.bottom;
         expectPixels(canvas, {{4, 0, c.top}, {9, 3, c.right}, {4, 5, c.bottom}, {0, 3, c.left}, {0, 0, c.left},
                               {9, 0, c.right}, {9, 5, bottomRight}, {0, 5, c.left}, {4, 3, kUntouched}});
     }
@@ -156,7 +175,7 @@ TEST(BorderDrawer, PlainAndUnderWindowMenuPaintTheirFixedLines)
     Pooled<drawer::border::win::Plain> plain(drawer::border::win::Plain::take());
     PixelCanvas frame(20, 10, kUntouched);
     plain->paint(frame, 0, 0, 20, 10, 0, 0, 145, 155, 156);
-    const uint32_t line = rgb(145, 155, 156);
+    const Colour line = rgb(145, 155, 156);
     expectPixels(frame, {{0, 0, line}, {19, 0, line}, {19, 9, line}, {0, 9, line}, {1, 1, kUntouched}});
     EXPECT_EQ(frame.changedCount(), 2 * 20 + 2 * 8);
 
@@ -258,7 +277,7 @@ TEST_F(ButtonDrawer, PressedFramedLooksSunkenWithCornersOpenAndMovesTheCaption)
         SCOPED_TRACE(shift);
         m_button->setPressShift(shift);
         PixelCanvas canvas(40, 20, kUntouched);
-        m_button->paint(canvas, 0, 0, 40, 20, 2, u"OK", true, &m_font, true, false, false);
+        m_button->paint(canvas, 0, 0, 40, 20, 2, u"OK", &m_font, {.framed = true});
         expectPixels(canvas, {{5, 0, grey(85)}, {39, 5, grey(100)}, {5, 19, grey(105)}, {0, 5, grey(90)},
                               {0, 0, kUntouched}, {39, 0, kUntouched}, {0, 19, kUntouched}, {39, 19, kUntouched},
                               {5, 5, kUntouched}});
@@ -278,7 +297,7 @@ TEST_F(ButtonDrawer, HoverMovesTheCaptionUpAndLeftWithPressShift)
 {
     m_button->setPressShift(true);
     PixelCanvas canvas(40, 20, kUntouched);
-    m_button->paint(canvas, 0, 0, 40, 20, 1, u"OK", true, &m_font, true, false, false);
+    m_button->paint(canvas, 0, 0, 40, 20, 1, u"OK", &m_font, {.framed = true});
     EXPECT_EQ(canvas.pixel(5, 0), grey(115));  // raised
     ASSERT_EQ(canvas.texts().size(), 1u);
     EXPECT_EQ(std::vector<int32_t>({canvas.texts()[0].left, canvas.texts()[0].top, canvas.texts()[0].right,
@@ -290,18 +309,18 @@ TEST_F(ButtonDrawer, CheckedFillsTheFaceAndSwapsHoverAndPressed)
 {
     struct Case {
         int32_t state;
-        uint32_t top;
+        Colour top;
     };
     // Checked: normal stays flat, hover looks pressed, pressed looks raised.
     for (const Case& c : {Case{0, grey(105)}, Case{1, grey(85)}, Case{2, grey(115)}}) {
         SCOPED_TRACE(c.state);
         PixelCanvas canvas(40, 20, kUntouched);
-        m_button->paint(canvas, 0, 0, 40, 20, c.state, u"", true, &m_font, true, true, false);
+        m_button->paint(canvas, 0, 0, 40, 20, c.state, u"", &m_font, {.framed = true, .checked = true});
         expectPixels(canvas, {{5, 0, c.top}, {1, 1, rgb(10, 20, 30)}, {38, 18, rgb(10, 20, 30)}});
     }
     // A checked glyph takes the font's text colour instead of the border's.
     PixelCanvas glyph(40, 20, kUntouched);
-    m_button->paint(glyph, 0, 0, 40, 20, 0, u"#Stop", true, &m_font, true, true, false);
+    m_button->paint(glyph, 0, 0, 40, 20, 0, u"#Stop", &m_font, {.framed = true, .checked = true});
     EXPECT_GT(glyph.changedCount(), 0);
     PixelCanvas reference(40, 20, kUntouched);
     m_button->drawGlyph(reference, 2, 2, 38, 18, u"#Stop", 0, 0, 250);
@@ -320,12 +339,13 @@ TEST_F(ButtonDrawer, ColourFollowsEnabledAndChecked)
     m_button->setCheckedColour(grey(200));
     struct Case {
         bool enabled, checked;
-        uint32_t left;  // left edge: the base colour itself
+        Colour left;  // left edge: the base colour itself
     };
     for (const Case& c : {Case{true, false, grey(100)}, Case{false, false, grey(50)}, Case{false, true, grey(50)},
                           Case{true, true, grey(200)}}) {
         PixelCanvas canvas(20, 10, kUntouched);
-        m_button->paint(canvas, 0, 0, 20, 10, 0, u"", true, nullptr, c.enabled, c.checked, false);
+        m_button->paint(canvas, 0, 0, 20, 10, 0, u"", nullptr,
+                        {.framed = true, .enabled = c.enabled, .checked = c.checked});
         EXPECT_EQ(canvas.pixel(0, 5), c.left) << c.enabled << c.checked;
     }
 }
@@ -334,7 +354,7 @@ TEST_F(ButtonDrawer, UnframedButtonsBorderOnlyWhenOutlinedOrChecked)
 {
     // Neither: no border, and the text may use the border's pixels.
     PixelCanvas bare(40, 20, kUntouched);
-    m_button->paint(bare, 0, 0, 40, 20, 0, u"Go", false, &m_font, true, false, false);
+    m_button->paint(bare, 0, 0, 40, 20, 0, u"Go", &m_font, {});
     EXPECT_EQ(bare.changedCount(), 0);
     ASSERT_EQ(bare.texts().size(), 1u);
     EXPECT_EQ(bare.texts()[0].left, 1);
@@ -342,21 +362,21 @@ TEST_F(ButtonDrawer, UnframedButtonsBorderOnlyWhenOutlinedOrChecked)
 
     // Outlined: open at the bottom; the text keeps the plain content rectangle.
     PixelCanvas outlined(40, 20, kUntouched);
-    m_button->paint(outlined, 0, 0, 40, 20, 0, u"Go", false, &m_font, true, false, true);
+    m_button->paint(outlined, 0, 0, 40, 20, 0, u"Go", &m_font, {.outlined = true});
     expectPixels(outlined, {{5, 0, grey(105)}, {39, 5, grey(90)}, {5, 19, kUntouched}, {0, 5, grey(100)}});
     EXPECT_EQ(outlined.texts()[0].left, 2);
 
     // Checked and outlined: face and flat border start a row lower.
     PixelCanvas checked(40, 20, kUntouched);
-    m_button->paint(checked, 0, 0, 40, 20, 0, u"", false, &m_font, true, true, true);
+    m_button->paint(checked, 0, 0, 40, 20, 0, u"", &m_font, {.checked = true, .outlined = true});
     expectPixels(checked, {{5, 0, kUntouched}, {5, 1, grey(105)}, {5, 19, grey(85)}, {5, 5, rgb(10, 20, 30)}});
 }
 
 TEST_F(ButtonDrawer, EmptyOrInvertedRectanglePaintsNothing)
 {
     PixelCanvas canvas(20, 20, kUntouched);
-    m_button->paint(canvas, 10, 10, 10, 20, 0, u"#X", true, &m_font, true, true, true);
-    m_button->paint(canvas, 10, 10, 5, 5, 2, u"Go", false, &m_font, true, false, false);
+    m_button->paint(canvas, 10, 10, 10, 20, 0, u"#X", &m_font, {.framed = true, .checked = true, .outlined = true});
+    m_button->paint(canvas, 10, 10, 5, 5, 2, u"Go", &m_font, {});
     EXPECT_EQ(canvas.changedCount(), 0);
     EXPECT_TRUE(canvas.texts().empty());
 }
@@ -382,7 +402,7 @@ TEST(GlyphDrawer, ResizerIsSixLightAndSixShadedSquares)
     std::vector<std::pair<int32_t, int32_t>> shaded;
     for (auto [x, y] : light)
         shaded.push_back({x - 1, y - 1});
-    const uint32_t shade = rgb(184, 181, 161);
+    const Colour shade = rgb(184, 181, 161);
 
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     PixelCanvas glyph(20, 20, kUntouched);
@@ -429,8 +449,8 @@ TEST(GlyphDrawer, AWildRectanglePaintsNothing)
     EXPECT_TRUE(button->drawGlyph(canvas, -far, -far, far, far, u"#X", 9, 9, 9));
     EXPECT_TRUE(button->drawGlyph(canvas, 0, 0, far, far, u"#Resizer", 9, 9, 9));
     EXPECT_EQ(canvas.changedCount(), 0);
-    button->paint(canvas, -far, -far, far, far, 2, u"#X", true, nullptr, true, true, true);
-    button->paint(canvas, -far, 0, 10, 10, 2, u"#X", false, nullptr, true, true, true);
+    button->paint(canvas, -far, -far, far, far, 2, u"#X", nullptr, {.framed = true, .checked = true, .outlined = true});
+    button->paint(canvas, -far, 0, 10, 10, 2, u"#X", nullptr, {.checked = true, .outlined = true});
     EXPECT_EQ(canvas.changedCount(), 0);
 }
 
@@ -440,15 +460,15 @@ TEST(TextDrawer, EffectsDrawTheirPassesUnderTheText)
 {
     struct Case {
         int32_t effect;
-        uint32_t textColour;
+        Colour textColour;
         std::vector<Pixel> passes;  // offset and colour of each draw, in order
     };
-    const uint32_t ink = rgb(200, 0, 0);
-    const uint32_t second = rgb(0, 200, 0);
-    const uint32_t third = rgb(0, 0, 200);
-    const uint32_t black = grey(0);
-    const uint32_t white = grey(255);
-    auto halo = [&](uint32_t colour) {
+    const Colour ink = rgb(200, 0, 0);
+    const Colour second = rgb(0, 200, 0);
+    const Colour third = rgb(0, 0, 200);
+    const Colour black = grey(0);
+    const Colour white = grey(255);
+    auto halo = [&](Colour colour) {
         return std::vector<Pixel>{{0, -1, colour}, {1, -1, colour}, {2, -1, colour}, {2, 0, colour},
                                   {2, 1, colour},  {1, 1, colour},  {0, 1, colour},  {0, 0, colour},
                                   {1, 0, ink}};
@@ -529,7 +549,7 @@ TEST(TextDrawer, ApplyToCopiesOnlyWhatWasSet)
 TEST(GroupBoxDrawer, FrameLeavesTheTitleGapAndRoundsTheCorners)
 {
     Pooled<drawer::groupbox::win::Basic> groupBox(drawer::groupbox::win::Basic::take());
-    const uint32_t line = rgb(208, 208, 191);
+    const Colour line = rgb(208, 208, 191);
     EXPECT_EQ(groupBox->lineColour(), line);
     PixelCanvas canvas(60, 40, kUntouched);
     groupBox->paint(canvas, 0, 0, 60, 40, u"Strength", groupBox->titleFont(), 20, 10);

@@ -257,12 +257,6 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [&] { return !m_queue.empty(); });
     }
-    // The name of the event waiting, or empty.
-    std::u16string pendingName()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_queue.empty() ? std::u16string() : m_queue.front().name;
-    }
     // Handles the next queued event on this thread; false on timeout.
     bool pumpOne(std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {

@@ -452,7 +452,7 @@ TEST(JpegEncode, FlatteningComposesAsDrawingOverACanvasDoes)
 {
     Pooled<BufferedImage> image(makeImage(256, 3, [](int32_t x, int32_t y) { return uint32_t(x) << 24 | uint32_t(y * 90) << 16 | uint32_t(255 - x) << 8 | 0x40u; }));
     Pooled<BufferedImage> canvas(makeImage(256, 3, [](int32_t, int32_t) { return 0xFFC8641Eu; }));
-    canvas->drawImage(0, 0, 256, 3, *image, 0, 0, false);
+    canvas->drawImage(0, 0, 256, 3, *image, 0, 0, BufferedImage::SourceScaling::kAsIs);
     Pooled<Jpeg> jpeg(Jpeg::take());
     ASSERT_TRUE(jpeg->encodeImage(*image, 75, 0xC8, 0x64, 0x1E));
     for (int y = 0; y < 3; ++y) {

@@ -83,7 +83,7 @@ Line layOutLine(LayoutType layoutType, int32_t inner, int32_t spacing, Align ali
     }
     window->addChild(box);
     if (hiddenIndex >= 0)
-        children[hiddenIndex]->setVisible(false, false);
+        children[hiddenIndex]->setVisible(false);
     box->relayout();
     Line line;
     for (EdgeControl* child : children) {
@@ -290,8 +290,8 @@ TEST(LayoutEdgePile, OnlyTheShownPageMeasuresAndTakesRoom)
     window->addChild(pile);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        pages[1 - c.shown]->setVisible(false, true);
-        pages[c.shown]->setVisible(true, true);
+        pages[1 - c.shown]->setVisible(false);
+        pages[c.shown]->setVisible(true, s::gui::WithChildren::kYes);
         pile->relayout();
         EXPECT_EQ(c.minW, pile->contentSizes().minWidth);
         EXPECT_EQ(c.minH, pile->contentSizes().minHeight);

@@ -351,7 +351,7 @@ TEST(LayoutFlow, WrapsWithSpacingOnlyBetweenCountingChildren)
     flow->addChild(b);
     flow->addChild(c);
     window->addChild(flow);
-    hidden->setVisible(false, false);
+    hidden->setVisible(false);
     window->relayout();
     // Line 1: a, hidden (no spacing of its own), one spacing, b: 95 of 100,
     // centred by 5 / 2.
@@ -378,15 +378,15 @@ TEST(LayoutPile, OnlyTheShownPageCountsAndTakesRoom)
     pile->addChild(second);
     window->addChild(pile);
 
-    second->setVisible(false, true);
+    second->setVisible(false);
     pile->relayout();
     EXPECT_EQ(80, pile->contentSizes().minWidth);
     EXPECT_EQ(30, pile->contentSizes().minHeight);
     EXPECT_EQ(s::gui::kHiddenX, second->x());
     EXPECT_EQ(s::gui::kHiddenY, second->y());
 
-    first->setVisible(false, true);
-    second->setVisible(true, true);
+    first->setVisible(false);
+    second->setVisible(true, s::gui::WithChildren::kYes);
     pile->relayout();
     EXPECT_EQ(120, pile->contentSizes().minWidth);
     EXPECT_EQ(50, pile->contentSizes().minHeight);
@@ -404,7 +404,7 @@ TEST(LayoutRowColumn, HiddenChildKeepsItsRoom)
     row->addChild(a);
     row->addChild(b);
     window->addChild(row);
-    a->setVisible(false, false);
+    a->setVisible(false);
     row->relayout();
     EXPECT_EQ(40, a->width());
     EXPECT_EQ(40, b->x());
@@ -606,14 +606,14 @@ TEST(LayoutTree, RemovingChildrenReleasesThemAndTheirWindows)
     nested->addChild(TestControl::make(10, 10, 10, 10));
     box->addChild(nested);
     window->addChild(box);
-    box->removeChild(nested, true);
+    box->removeChild(nested, s::gui::Recursion::kWholeSubtree);
     EXPECT_EQ(0, box->childCount());
     // Removing what is not there only lays out again.
     TestControl* stranger = TestControl::make(1, 1, 1, 1);
-    box->removeChild(stranger, false);
+    box->removeChild(stranger, s::gui::Recursion::kNone);
     stranger->release();
     box->addChild(TestControl::make(10, 10, 10, 10));
-    box->removeAllChildren(true);
+    box->removeAllChildren(s::gui::Recursion::kWholeSubtree);
     EXPECT_EQ(0, box->childCount());
 }
 

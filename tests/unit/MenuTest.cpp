@@ -361,7 +361,8 @@ TEST_F(MenuBarTest, TicksAndTheRadioBulletAreFoundInEveryMenuAndNestedMenu)
 TEST_F(MenuBarTest, AMenuFollowsTheLanguageKeepingItsMarks)
 {
     PopupMenu* menu = PopupMenu::fromTextId(609000, m_localizer.get());
-    menu->append(MenuItem::fromTextId(609100, m_localizer.get(), 100, true));
+    const bool ticked = true;
+    menu->append(MenuItem::fromTextId(609100, m_localizer.get(), 100, ticked));
     menu->append(MenuItem::fromText(u"Magyar", 2));
     menu->setRadioAt(1);
     m_bar = MenuEx::take();

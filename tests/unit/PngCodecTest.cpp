@@ -718,7 +718,7 @@ TEST(PngEncode, FlatteningGivesTheCompositionOverTheBackground)
 {
     Pooled<BufferedImage> image(noisyImage(40, 9, true));
     Pooled<BufferedImage> canvas(makeImage(40, 9, [](int32_t, int32_t) { return 0xFF0A141Eu; }));
-    canvas->drawImage(0, 0, 40, 9, *image, 0, 0, false);
+    canvas->drawImage(0, 0, 40, 9, *image, 0, 0, BufferedImage::SourceScaling::kAsIs);
     Pooled<Png> png(Png::take());
     ASSERT_TRUE(png->encodeImage(*image, false, false, 10, 20, 30));
     Pooled<BufferedImage> back = decodedImage(encoded(*png));

@@ -27,6 +27,7 @@
 #include "thread/Pooled.h"
 
 namespace drawer = s::gui::drawer;
+using drawer::Colour;
 using drawer::ISkin;
 using drawer::PixelCanvas;
 using drawer::Skinner;
@@ -37,7 +38,7 @@ using s::thread::Pooled;
 
 namespace {
 
-constexpr uint32_t kUntouched = rgb(1, 2, 3);
+constexpr Colour kUntouched = rgb(1, 2, 3);
 
 Pooled<Skinner> skinnerOf(std::u16string_view family)
 {
@@ -213,7 +214,7 @@ TEST(SkinLook, ClassicLgPaintsGreyOnDarkFrameWithWhiteCaptions)
 
     // Border and glyph from C4 (17): the flat look's edges are 17 x 1.05, 0.9, 0.85, 1.0.
     PixelCanvas button(50, 14, kUntouched);
-    skin.button()->paint(button, 0, 0, 50, 14, 0, u"#X", true, &normal, true, false, false);
+    skin.button()->paint(button, 0, 0, 50, 14, 0, u"#X", &normal, {.framed = true});
     EXPECT_EQ(button.pixel(10, 0), grey(17));
     EXPECT_EQ(button.pixel(49, 7), grey(15));
     EXPECT_EQ(button.pixel(10, 13), grey(14));
@@ -226,7 +227,7 @@ TEST(SkinLook, SchemeColoursReachTheirDrawers)
 {
     Pooled<Skinner> windows = skinnerOf(u"ThinWindow");
     ISkin& sky = skinNamed(*windows, u"Sky Blue");
-    const uint32_t blue = rgb(87, 133, 255);
+    const Colour blue = rgb(87, 133, 255);
     auto* window = dynamic_cast<drawer::window::win::Thin*>(sky.window());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->fillColour(), rgb(194, 223, 255));
@@ -251,7 +252,7 @@ TEST(SkinLook, SchemeColoursReachTheirDrawers)
     ISkin& classic = skinNamed(*windows, u"Classic LG");
     auto* list = dynamic_cast<drawer::listbox::win::Thin*>(classic.listBox());
     ASSERT_NE(list, nullptr);
-    const uint32_t expectedList[] = {grey(49), grey(191), grey(25), grey(255), grey(56)};
+    const Colour expectedList[] = {grey(49), grey(191), grey(25), grey(255), grey(56)};
     for (int32_t role = 0; role < drawer::listbox::win::Thin::kRoleCount; ++role)
         EXPECT_EQ(list->colourOf(role), expectedList[role]) << role;
     auto* counter = dynamic_cast<drawer::counter::win::Basic*>(classic.counter());

@@ -43,7 +43,7 @@ protected:
         m_window->attachNative(m_native);
         m_window->setBounds(0, 0, 250, 250);
         m_appWindow->bindWindow(*m_window);
-        m_window->setVisible(true, true);
+        m_window->setVisible(true, Window::Activation::kActivate);
         m_native->calls.clear();
         return *m_window;
     }
@@ -67,10 +67,10 @@ TEST_F(WindowBehaviour, AFirstShowCentresAndActivatesThenHidingStoresThePlacemen
     EXPECT_TRUE(window.isActive());
     EXPECT_EQ(s::platform::workingSetTrims(), trims + 1);
 
-    window.setVisible(true, true);  // shown already: nothing
+    window.setVisible(true, Window::Activation::kActivate);  // shown already: nothing
     EXPECT_TRUE(calls().empty());
 
-    window.setVisible(false, false);
+    window.setVisible(false);
     EXPECT_EQ(calls(), Calls{"hide"});
     EXPECT_EQ(store().getInt32(kView, u"X", -1), 387);
     EXPECT_EQ(store().getInt32(kView, u"Width", -1), 250);
@@ -80,10 +80,10 @@ TEST_F(WindowBehaviour, AFirstShowCentresAndActivatesThenHidingStoresThePlacemen
 TEST_F(WindowBehaviour, AWindowLeftOffEveryScreenIsCentredWhenShownAgain)
 {
     Window& window = shownMainWindow();
-    window.setVisible(false, false);
+    window.setVisible(false);
     // Its monitor went away while it was hidden.
     window.setPosition(5000, 40);
-    window.setVisible(true, false);
+    window.setVisible(true);
     EXPECT_EQ(window.x(), 387);
     EXPECT_EQ(window.y(), 239);
 }

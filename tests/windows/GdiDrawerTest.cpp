@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/PixelCanvas.h"
 #include "gui/drawer/Region.h"
@@ -37,8 +38,8 @@ TEST(GdiDrawer, WindowDrawerFillsInsideItsFrame)
     Surface surface(40, 30);
     ASSERT_TRUE(surface.ready());
     Pooled<drawer::window::win::Thin> window(drawer::window::win::Thin::take());
-    window->setFillColour(RGB(116, 116, 116));
-    window->setFrameColour(RGB(17, 17, 17));
+    window->setFillColour(drawer::fromColorRef(RGB(116, 116, 116)));
+    window->setFrameColour(drawer::fromColorRef(RGB(17, 17, 17)));
     drawer::GdiCanvas canvas = surface.canvas();
     window->paint(canvas, 0, 0, 30, 20);
     EXPECT_EQ(surface.at(0, 0), RGB(17, 17, 17));
@@ -63,11 +64,11 @@ TEST(GdiDrawer, CrossGlyphLandsOnItsPixels)
     EXPECT_EQ(surface.at(20, 3), kUntouched);
     EXPECT_EQ(surface.at(24, 3), kUntouched);
     // Pixel for pixel what the in-memory canvas gets from the same drawer.
-    drawer::PixelCanvas reference(50, 14, kUntouched);
+    drawer::PixelCanvas reference(50, 14, drawer::fromColorRef(kUntouched));
     button->drawGlyph(reference, 2, 2, 48, 12, u"#X", 17, 17, 17);
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 50; ++x)
-            ASSERT_EQ(surface.at(x, y), reference.pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(surface.at(x, y), drawer::toColorRef(reference.pixel(x, y))) << x << "," << y;
     }
 }
 
@@ -81,7 +82,7 @@ TEST(GdiDrawer, TextStaysInsideItsRectangleAndTheContextIsRestored)
     const COLORREF textColourBefore = GetTextColor(surface.dc());
     const int modeBefore = GetBkMode(surface.dc());
     const HGDIOBJ fontBefore = GetCurrentObject(surface.dc(), OBJ_FONT);
-    canvas.drawText(10, 5, 70, 25, u"Hello", font, RGB(200, 0, 0),
+    canvas.drawText(10, 5, 70, 25, u"Hello", font, drawer::fromColorRef(RGB(200, 0, 0)),
                     drawer::ICanvas::kTextCentred | drawer::ICanvas::kTextSingleLine);
     EXPECT_EQ(GetTextColor(surface.dc()), textColourBefore);
     EXPECT_EQ(GetBkMode(surface.dc()), modeBefore);

@@ -168,7 +168,7 @@ protected:
                                                           m_dropBox})
             m_column->addChild(child);
         m_window->addChild(m_column);
-        m_window->setVisible(true, true);
+        m_window->setVisible(true, Window::Activation::kActivate);
     }
 
     void onWindowThread(const std::function<void()>& task) { m_host->runOnWindowThread(task); }

@@ -32,13 +32,22 @@ public:
         CloseHandle(m_info.hThread);
     }
 
-    bool start(const std::wstring& program, const std::wstring& arguments)
+    // With `output` (an inheritable handle), the program writes its standard
+    // output and errors there. No arguments leave the command line without
+    // any: a program may take even a lone space for one.
+    bool start(const std::wstring& program, const std::wstring& arguments, HANDLE output = nullptr)
     {
-        std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+        std::wstring commandLine = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &m_info) != 0;
+        if (output) {
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdOutput = output;
+            startup.hStdError = output;
+            startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        }
+        return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
+                              nullptr, &startup, &m_info) != 0;
     }
     DWORD id() const { return m_info.dwProcessId; }
     HANDLE handle() const { return m_info.hProcess; }

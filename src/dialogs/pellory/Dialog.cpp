@@ -96,7 +96,7 @@ Box* Dialog::buildOptionsPanel()
     Box* panel = Box::makeBox({.layoutType = LayoutType::kPile, .widthPercent = 100});
     panel->addChild(sharpenPage);  // index kItemSharpen
     panel->addChild(blurPage);     // index kItemBlur
-    blurPage->setVisible(false, true);
+    blurPage->setVisible(false);
     if (m_store) {
         m_sharpen.load(*m_store, strengthKey(kItemSharpen));
         m_blur.load(*m_store, strengthKey(kItemBlur));

@@ -255,7 +255,8 @@ bool PathWin::createDirectory(bool notify)
 bool PathWin::createParentDirectory()
 {
     s::thread::Pooled<PathWin> up(parent());
-    return up->exists() || up->createDirectory(false);
+    const bool notify = false;
+    return up->exists() || up->createDirectory(notify);
 }
 
 uint64_t PathWin::fileSize(bool recursive)
@@ -270,7 +271,8 @@ uint64_t PathWin::fileSize(bool recursive)
         const int32_t bits = entry->attributes();
         if (bits != -1 && (bits & s::platform::kAttributeReparsePoint))
             continue;
-        total += entry->fileSize(true);
+        const bool recursive = true;
+        total += entry->fileSize(recursive);
     }
     return total;
 }

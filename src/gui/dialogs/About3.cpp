@@ -143,11 +143,11 @@ void About3::build()
     s::gui::drawer::Skinner* skinner = m_window->skinner();
     if (s::gui::drawer::ISkin* skin = skinner ? skinner->currentSkin() : nullptr) {
         if (const auto* frame = dynamic_cast<const s::gui::drawer::window::win::Thin*>(skin->window()))
-            m_background = s::gui::drawer::colour::toControlColour(frame->fillColour());
+            m_background = frame->fillColour().toControlOrder();
         if (s::gui::drawer::IText* texts = skin->text())
-            m_textColour = s::gui::drawer::colour::toControlColour(texts->fontSetting(0).textColour());
+            m_textColour = texts->fontSetting(0).textColour().toControlOrder();
         if (const auto* counter = dynamic_cast<const s::gui::drawer::counter::win::Basic*>(skin->counter()))
-            m_linkColour = s::gui::drawer::colour::toControlColour(counter->firstColour());
+            m_linkColour = counter->firstColour().toControlOrder();
     }
 
     Box* content = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .vSpacing = 6, .marginLeftRight = 10, .marginTopBottom = 6});
@@ -165,7 +165,7 @@ void About3::build()
 
     sizeToContents();
     m_appWindow->keepInsideVirtualScreen(*m_window);
-    m_window->setVisible(true, true);
+    m_window->setVisible(true, Window::Activation::kActivate);
     sizeToContents();
 }
 

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/win/FontSetting.h"
 #include "gui/win/native/GdiHolders.h"
 
@@ -49,7 +50,7 @@ HGDIOBJ fontOf(const s::gui::win::FontSetting& font) { return static_cast<HFONT>
 
 }  // namespace
 
-void GdiCanvas::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour)
+void GdiCanvas::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, Colour colour)
 {
     if (!m_dc || width <= 0 || height <= 0)
         return;
@@ -57,20 +58,20 @@ void GdiCanvas::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, ui
     // Ends past the coordinate range are cut there rather than wrapped round.
     const RECT area{x, y, clampedEnd(x, width), clampedEnd(y, height)};
     // ExtTextOut with ETO_OPAQUE fills without making a brush.
-    const COLORREF previous = SetBkColor(dc, colour);
+    const COLORREF previous = SetBkColor(dc, toColorRef(colour));
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
     SetBkColor(dc, previous);
 }
 
 void GdiCanvas::drawText(int32_t left, int32_t top, int32_t right, int32_t bottom, std::u16string_view text,
-                         const s::gui::win::FontSetting& font, uint32_t colour, uint32_t layoutFlags)
+                         const s::gui::win::FontSetting& font, Colour colour, uint32_t layoutFlags)
 {
     if (!m_dc || text.empty())
         return;
     HDC dc = static_cast<HDC>(m_dc);
     const Selection selection(dc, fontOf(font));
     const int previousMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColour = SetTextColor(dc, colour);
+    const COLORREF previousColour = SetTextColor(dc, toColorRef(colour));
     RECT area{left, top, right, bottom};
     DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.data()), textLength(text), &area,
               drawTextFormat(layoutFlags));

@@ -95,7 +95,7 @@ int32_t hexDigit(char16_t c)
 }
 
 // "RRGGBB" in hexadecimal; false for anything else.
-bool parseColour(std::u16string_view name, uint32_t& result)
+bool parseColour(std::u16string_view name, Colour& result)
 {
     if (name.size() != 6)
         return false;
@@ -113,8 +113,8 @@ bool parseColour(std::u16string_view name, uint32_t& result)
 
 }  // namespace
 
-bool Glyph::draw(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 std::u16string_view caption, uint32_t colour)
+bool Glyph::draw(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, std::u16string_view caption,
+                 Colour colour)
 {
     if (caption.empty() || caption.front() != u'#')
         return false;
@@ -149,7 +149,7 @@ bool Glyph::draw(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
     return false;
 }
 
-void Glyph::drawCross(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour)
+void Glyph::drawCross(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, Colour colour)
 {
     // 2 x 2 squares stepping diagonally, centred in a square that fits.
     const int64_t width = static_cast<int64_t>(right) - left;
@@ -168,15 +168,15 @@ void Glyph::drawCross(ICanvas& canvas, int32_t left, int32_t top, int32_t right,
 }
 
 void Glyph::drawColourSample(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                             std::u16string_view colourName, uint32_t colour)
+                             std::u16string_view colourName, Colour colour)
 {
     // A name that does not parse still shows a sample, in the glyph colour.
-    uint32_t sample = colour;
+    Colour sample = colour;
     parseColour(colourName, sample);
     canvas.fillRect(left + (right - left - kCell) / 2, top + (bottom - top - kCell) / 2, kCell, kCell, sample);
 }
 
-void Glyph::paintResizeGrip(ICanvas& canvas, int32_t right, int32_t bottom, uint32_t shade)
+void Glyph::paintResizeGrip(ICanvas& canvas, int32_t right, int32_t bottom, Colour shade)
 {
     if (!inCoordinateRange(right) || !inCoordinateRange(bottom))
         return;

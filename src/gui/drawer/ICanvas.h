@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/drawer/Colour.h"
+
 namespace s::gui::win {
 class FontSetting;
 }
@@ -31,10 +33,10 @@ public:
     virtual ~ICanvas() = default;
 
     // Colour as a Windows colour value; an empty or negative size paints nothing.
-    virtual void fillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) = 0;
+    virtual void fillRect(int32_t x, int32_t y, int32_t width, int32_t height, Colour colour) = 0;
     // The text inside (left, top, right, bottom), transparently, in the font's handle.
     virtual void drawText(int32_t left, int32_t top, int32_t right, int32_t bottom, std::u16string_view text,
-                          const s::gui::win::FontSetting& font, uint32_t colour, uint32_t layoutFlags) = 0;
+                          const s::gui::win::FontSetting& font, Colour colour, uint32_t layoutFlags) = 0;
     virtual TextSize measureText(std::u16string_view text, const s::gui::win::FontSetting& font) = 0;
 };
 

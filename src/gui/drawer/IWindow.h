@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "base/IObject.h"
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/Region.h"
 
 namespace s::gui::drawer {
@@ -21,8 +22,8 @@ public:
     virtual Region region(int32_t left, int32_t top, int32_t right, int32_t bottom) const = 0;
     virtual void setTopCorners(int32_t kind) = 0;
     virtual void setBottomCorners(int32_t kind) = 0;
-    virtual void setFillColour(uint32_t colour) = 0;
-    virtual void setFrameColour(uint32_t colour) = 0;
+    virtual void setFillColour(Colour colour) = 0;
+    virtual void setFrameColour(Colour colour) = 0;
     virtual void setTransparent(bool transparent) = 0;
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/ICanvas.h"
 
 namespace s::gui::drawer {
 
 // A one-pixel rectangle along the inside of (left, top, right, bottom).
-inline void outline(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour)
+inline void outline(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, Colour colour)
 {
     const int32_t w = right - left;
     const int32_t h = bottom - top;

@@ -14,7 +14,7 @@ constexpr int64_t kMaxPixels = 16 * 1024 * 1024;
 
 }  // namespace
 
-PixelCanvas::PixelCanvas(int32_t width, int32_t height, uint32_t fillColour)
+PixelCanvas::PixelCanvas(int32_t width, int32_t height, Colour fillColour)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_fillColour(fillColour)
 {
     if (static_cast<int64_t>(m_width) * m_height > kMaxPixels)
@@ -22,7 +22,7 @@ PixelCanvas::PixelCanvas(int32_t width, int32_t height, uint32_t fillColour)
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), fillColour);
 }
 
-uint32_t PixelCanvas::pixel(int32_t x, int32_t y) const
+Colour PixelCanvas::pixel(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return m_fillColour;
@@ -32,10 +32,10 @@ uint32_t PixelCanvas::pixel(int32_t x, int32_t y) const
 int32_t PixelCanvas::changedCount() const
 {
     return static_cast<int32_t>(
-        std::count_if(m_pixels.begin(), m_pixels.end(), [this](uint32_t p) { return p != m_fillColour; }));
+        std::count_if(m_pixels.begin(), m_pixels.end(), [this](Colour p) { return p != m_fillColour; }));
 }
 
-void PixelCanvas::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour)
+void PixelCanvas::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, Colour colour)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -50,7 +50,7 @@ void PixelCanvas::fillRect(int32_t x, int32_t y, int32_t width, int32_t height, 
 }
 
 void PixelCanvas::drawText(int32_t left, int32_t top, int32_t right, int32_t bottom, std::u16string_view text,
-                           const s::gui::win::FontSetting& font, uint32_t colour, uint32_t layoutFlags)
+                           const s::gui::win::FontSetting& font, Colour colour, uint32_t layoutFlags)
 {
     m_texts.push_back({left, top, right, bottom, std::u16string(text), colour, layoutFlags, font.font()});
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
+
 namespace s::gui::drawer {
 
 // The colours a scheme hands the drawers of the simpler kinds (check box,
@@ -9,20 +11,20 @@ namespace s::gui::drawer {
 // Windows colour values; each drawer's reset gives its own defaults.
 class SchemeColours {
 public:
-    uint32_t firstColour() const { return m_firstColour; }
-    uint32_t secondColour() const { return m_secondColour; }
-    void setColours(uint32_t first, uint32_t second)
+    Colour firstColour() const { return m_firstColour; }
+    Colour secondColour() const { return m_secondColour; }
+    void setColours(Colour first, Colour second)
     {
         m_firstColour = first;
         m_secondColour = second;
     }
-    uint32_t extraColour() const { return m_extraColour; }
-    void setExtraColour(uint32_t colour) { m_extraColour = colour; }
+    Colour extraColour() const { return m_extraColour; }
+    void setExtraColour(Colour colour) { m_extraColour = colour; }
 
 protected:
-    uint32_t m_firstColour = 0;
-    uint32_t m_secondColour = 0;
-    uint32_t m_extraColour = 0;
+    Colour m_firstColour;
+    Colour m_secondColour;
+    Colour m_extraColour;
 };
 
 }  // namespace s::gui::drawer

@@ -38,8 +38,8 @@ struct ThinScheme {
     SkinFamilies::ThinColours colours;
 };
 
-constexpr uint32_t kOrange = rgb(255, 165, 0);
-constexpr uint32_t kLime = rgb(213, 235, 107);
+constexpr Colour kOrange = rgb(255, 165, 0);
+constexpr Colour kLime = rgb(213, 235, 107);
 
 // C1 background, C2 frame, C3 muted, C4 line, C5 group box, C6 text, C7 text
 // halo, C8 scroll and slider track, C9 face, C10 text on the face, C11 to
@@ -121,7 +121,7 @@ const ThinScheme kThinSchemes[] = {
 };
 
 // The list box's grey of every second row in the "Thin" family.
-constexpr uint32_t kThinStripe = grey(243);
+constexpr Colour kThinStripe = grey(243);
 
 // Font settings of a text drawer, by their place.
 constexpr int32_t kMainFont = 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/drawer/Colour.h"
+
 namespace s::gui::drawer {
 
 class ISkin;
@@ -17,14 +19,14 @@ public:
     static constexpr int32_t kThinWindowColourCount = 15;
 
     // The fifteen colours of a "ThinWindow" scheme, C1 to C15 at 0 to 14.
-    using ThinWindowColours = std::array<uint32_t, kThinWindowColourCount>;
+    using ThinWindowColours = std::array<Colour, kThinWindowColourCount>;
     struct ThinColours {
-        uint32_t background;
-        uint32_t line;
-        uint32_t text;
-        uint32_t slider;
-        uint32_t counter1;
-        uint32_t counter2;
+        Colour background;
+        Colour line;
+        Colour text;
+        Colour slider;
+        Colour counter1;
+        Colour counter2;
     };
 
     // A new pooled skin of that family; the caller owns it.

@@ -26,6 +26,12 @@ MenuItem* MenuItem::fromTextId(int32_t textId, s::lang::Localizer* localizer, in
     return item;
 }
 
+MenuItem* MenuItem::fromTextId(int32_t textId, s::lang::Localizer* localizer, int32_t command)
+{
+    const bool ticked = false;
+    return fromTextId(textId, localizer, command, ticked);
+}
+
 MenuItem* MenuItem::fromText(std::u16string_view text, int32_t command)
 {
     MenuItem* item = take();

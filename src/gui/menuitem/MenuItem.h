@@ -27,7 +27,9 @@ public:
     s::base::IObject* newInstance() const override { return take(); }
     void reset() override;
 
-    // A text of the language pack (the localizer is not owned).
+    // A text of the language pack (the localizer is not owned), with no tick.
+    static MenuItem* fromTextId(int32_t textId, s::lang::Localizer* localizer, int32_t command);
+    // The same for an item that shows a setting by its tick.
     static MenuItem* fromTextId(int32_t textId, s::lang::Localizer* localizer, int32_t command, bool ticked);
     // A text that stays whatever the language, such as a language's own name.
     static MenuItem* fromText(std::u16string_view text, int32_t command);

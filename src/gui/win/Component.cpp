@@ -143,7 +143,7 @@ int32_t Component<Interface>::scalePercent(int32_t parentInner, int32_t percent)
 }
 
 template <class Interface>
-void Component<Interface>::setVisible(bool visible, bool)
+void Component<Interface>::setVisible(bool visible, WithChildren)
 {
     m_visible = visible;
     if (m_native)

@@ -60,15 +60,16 @@ public:
     int32_t fixedHeight() const override { return m_fixedHeight; }
 
     bool isVisible() const override { return m_visible && m_native; }
-    void setVisible(bool visible, bool withChildren) override;
+    using Interface::setVisible;
+    void setVisible(bool visible, WithChildren withChildren) override;
     bool isEnabled() const override;
     void setEnabled(bool enabled) override;
 
     IContainer* parent() const override { return m_parent; }
     void setParent(IContainer* parent) override;
     void addChild(IComponent*) override {}
-    void removeChild(IComponent*, bool) override {}
-    void removeAllChildren(bool) override {}
+    void removeChild(IComponent*, Recursion) override {}
+    void removeAllChildren(Recursion) override {}
     bool isContainer() const override { return false; }
 
     void redrawArea(int32_t x, int32_t y, int32_t w, int32_t h) override;

@@ -111,15 +111,15 @@ int32_t Container<Interface>::scalePercent(int32_t parentInner, int32_t percent)
 }
 
 template <class Interface>
-void Container<Interface>::setVisible(bool visible, bool withChildren)
+void Container<Interface>::setVisible(bool visible, WithChildren withChildren)
 {
     if (visible && !this->m_visible) {
         this->m_visible = true;
         if (this->m_native)
             this->m_native->show(true);
-        if (withChildren) {
+        if (withChildren == WithChildren::kYes) {
             for (int32_t i = 0; i < m_children.count(); ++i)
-                m_children.at(i)->setVisible(true, true);
+                m_children.at(i)->setVisible(true, WithChildren::kYes);
         }
         // The shown box takes room again: its parent settles twice, as its
         // own height may follow the width the first pass gives it.
@@ -135,7 +135,7 @@ void Container<Interface>::setVisible(bool visible, bool withChildren)
             this->m_native->show(false);
         this->setPosition(kHiddenX, kHiddenY);
         for (int32_t i = 0; i < m_children.count(); ++i)
-            m_children.at(i)->setVisible(false, true);
+            m_children.at(i)->setVisible(false);
     }
 }
 
@@ -160,7 +160,7 @@ void Container<Interface>::addChild(IComponent* child)
 }
 
 template <class Interface>
-void Container<Interface>::removeChild(IComponent* child, bool recursive)
+void Container<Interface>::removeChild(IComponent* child, Recursion recursion)
 {
     if (m_children.isEmpty())
         return;
@@ -168,8 +168,8 @@ void Container<Interface>::removeChild(IComponent* child, bool recursive)
         if (m_children.at(i) != child)
             continue;
         m_children.removeAt(i);
-        if (recursive && child->isContainer())
-            child->removeAllChildren(true);
+        if (recursion == Recursion::kWholeSubtree && child->isContainer())
+            child->removeAllChildren(Recursion::kWholeSubtree);
         child->setParent(nullptr);
         s::thread::releaseToPool(child);
         break;
@@ -178,12 +178,12 @@ void Container<Interface>::removeChild(IComponent* child, bool recursive)
 }
 
 template <class Interface>
-void Container<Interface>::removeAllChildren(bool recursive)
+void Container<Interface>::removeAllChildren(Recursion recursion)
 {
     while (!m_children.isEmpty()) {
         IComponent* last = m_children.removeAt(m_children.count() - 1);
-        if (recursive && last->isContainer())
-            last->removeAllChildren(true);
+        if (recursion == Recursion::kWholeSubtree && last->isContainer())
+            last->removeAllChildren(Recursion::kWholeSubtree);
         last->setParent(nullptr);
         s::thread::releaseToPool(last);
     }
@@ -350,7 +350,7 @@ void Container<Interface>::applyMarginOffsets()
 template <class Interface>
 void Container<Interface>::resetContainer()
 {
-    removeAllChildren(true);
+    removeAllChildren(Recursion::kWholeSubtree);
     m_marginLeft = m_marginRight = m_marginTop = m_marginBottom = 0;
     m_content = ContentSizes();
     m_customManager = nullptr;

@@ -33,10 +33,11 @@ public:
     int32_t innerPreferredWidth() const override;
     int32_t innerPreferredHeight() const override;
 
-    void setVisible(bool visible, bool withChildren) override;
+    using Component<Interface>::setVisible;
+    void setVisible(bool visible, WithChildren withChildren) override;
     void addChild(IComponent* child) override;
-    void removeChild(IComponent* child, bool recursive) override;
-    void removeAllChildren(bool recursive) override;
+    void removeChild(IComponent* child, Recursion recursion) override;
+    void removeAllChildren(Recursion recursion) override;
     bool isContainer() const override { return true; }
     void relayout() override { this->doLayout(); }
     int32_t childCount() const override { return m_children.count(); }

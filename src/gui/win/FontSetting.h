@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
+
 namespace s::gui::win {
 
 // How a control or a drawer writes its text: a font, three colours and the
@@ -9,6 +11,8 @@ namespace s::gui::win {
 // control's own setting alone.
 class FontSetting {
 public:
+    using Colour = s::gui::drawer::Colour;
+
     // The effect numbers a text drawer knows (extra passes under the text).
     static constexpr int32_t kEffectNone = 0;
     static constexpr int32_t kEffectLastKnown = 7;
@@ -20,20 +24,20 @@ public:
         m_font = font;
         m_fontSet = true;
     }
-    uint32_t textColour() const { return m_textColour; }
-    void setTextColour(uint32_t colour)
+    Colour textColour() const { return m_textColour; }
+    void setTextColour(Colour colour)
     {
         m_textColour = colour;
         m_textColourSet = true;
     }
-    uint32_t secondColour() const { return m_secondColour; }
-    void setSecondColour(uint32_t colour)
+    Colour secondColour() const { return m_secondColour; }
+    void setSecondColour(Colour colour)
     {
         m_secondColour = colour;
         m_secondColourSet = true;
     }
-    uint32_t thirdColour() const { return m_thirdColour; }
-    void setThirdColour(uint32_t colour)
+    Colour thirdColour() const { return m_thirdColour; }
+    void setThirdColour(Colour colour)
     {
         m_thirdColour = colour;
         m_thirdColourSet = true;
@@ -57,9 +61,9 @@ public:
 
 private:
     void* m_font = nullptr;  // not owned
-    uint32_t m_textColour = 0;
-    uint32_t m_secondColour = 0;
-    uint32_t m_thirdColour = 0;
+    Colour m_textColour;
+    Colour m_secondColour;
+    Colour m_thirdColour;
     int32_t m_effect = kEffectNone;
     bool m_wordBreak = false;
     bool m_endEllipsis = false;

@@ -101,11 +101,12 @@ void Window::setMinimumSize(int32_t w, int32_t h)
     m_minimumHeight = h;
 }
 
-void Window::setVisible(bool visible, bool activate)
+void Window::setVisible(bool visible, Activation activation)
 {
     if (visible == m_visible)
         return;
     if (visible) {
+        const bool activate = activation == Activation::kActivate;
         applyPlacementChecks();
         if (activate)
             this->activate();
@@ -200,7 +201,7 @@ bool Window::onCloseRequested()
 
 void Window::finishClosing()
 {
-    setVisible(false, false);
+    setVisible(false);
     if (m_iconShown && m_nativeWindow)
         m_nativeWindow->removeNotificationIcon();
     m_iconShown = false;
@@ -331,7 +332,7 @@ void Window::iconize()
     // task bar instead of vanishing.
     if (!m_iconShown)
         return;
-    setVisible(false, false);  // minimized: no placement is saved
+    setVisible(false);  // minimized: no placement is saved
     m_iconized = true;
 }
 
@@ -340,7 +341,7 @@ void Window::restore()
     if (m_sizeState == SizeState::kMaximized && m_appWindow)
         m_appWindow->setMaximized(false);
     if (m_iconized) {
-        setVisible(true, true);
+        setVisible(true, Activation::kActivate);
         if (m_nativeWindow)
             m_nativeWindow->bringToForeground();
         m_iconized = false;

@@ -72,11 +72,17 @@ public:
     int32_t preferredHeight() const override { return isSet(m_fixedHeight) ? m_fixedHeight : m_height; }
     void setMinimumSize(int32_t w, int32_t h);
 
+    // Whether showing the window also brings it forward.
+    enum class Activation { kNone, kActivate };
     // Shows the window (placement checks of the bound settings first, then
-    // `activate` brings it forward) or hides it (the placement is saved
+    // kActivate brings it forward) or hides it (the placement is saved
     // first); the process's working set is trimmed after either. Nothing
     // when the window is in that state already.
-    void setVisible(bool visible, bool activate) override;
+    void setVisible(bool visible, Activation activation);
+    // A window's children are not hidden with it, so there is nothing to
+    // bring back with them: shown through this call it is not activated.
+    void setVisible(bool visible, WithChildren) override { setVisible(visible, Activation::kNone); }
+    using Container<IWindow>::setVisible;
     void addChild(IComponent* child) override;
     void doLayout() override;
     ILayoutManager* layoutManager() const override;

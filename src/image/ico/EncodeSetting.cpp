@@ -32,7 +32,7 @@ BufferedImage* centred(BufferedImage& picture, int32_t width, int32_t height)
     canvas->setHasAlpha(true);
     const int32_t w = picture.width();
     const int32_t h = picture.height();
-    canvas->drawImage((width - w) / 2, (height - h) / 2, w, h, picture, 0, 0, false);
+    canvas->drawImage((width - w) / 2, (height - h) / 2, w, h, picture, 0, 0, BufferedImage::SourceScaling::kAsIs);
     return canvas;
 }
 

@@ -232,7 +232,8 @@ bool ParallelDeflate::runOnThisThread(const ISegmentSource& source, ISink& sink)
     if (segments == 0) {
         // Still one valid (empty) stream.
         std::vector<uint8_t> none;
-        if (!compressor.compress(none, 0, true, output) || !sink.write(output.data(), output.size())) {
+        const bool last = true;
+        if (!compressor.compress(none, 0, last, output) || !sink.write(output.data(), output.size())) {
             m_fault = output.empty() ? Fault::kCompressor : Fault::kSink;
             return false;
         }

@@ -222,11 +222,13 @@ uint32_t blendOver(uint32_t s, uint32_t d)
 }
 }  // namespace
 
-void BufferedImage::drawImage(int32_t dstX, int32_t dstY, int32_t scaleWidth, int32_t scaleHeight, const BufferedImage& sourceImage, int32_t srcX, int32_t srcY, bool scaleFirst)
+void BufferedImage::drawImage(int32_t dstX, int32_t dstY, int32_t scaleWidth, int32_t scaleHeight,
+                              const BufferedImage& sourceImage, int32_t srcX, int32_t srcY, SourceScaling scaling)
 {
     const BufferedImage* source = &sourceImage;
-    if (scaleFirst) {
-        source = const_cast<BufferedImage&>(sourceImage).scaled(scaleWidth, scaleHeight, false);
+    if (scaling == SourceScaling::kToSize) {
+        const bool keepRatio = false;
+        source = const_cast<BufferedImage&>(sourceImage).scaled(scaleWidth, scaleHeight, keepRatio);
         if (!source)
             return;
     }

@@ -66,8 +66,11 @@ public:
     BufferedImage* mirror(BufferedImage* destination) const;
     BufferedImage* flip(BufferedImage* destination) const;
 
+    // Whether drawImage first scales the source to the given size or takes it as it is.
+    enum class SourceScaling { kAsIs, kToSize };
     // Composes source over this image, blending by alpha.
-    void drawImage(int32_t dstX, int32_t dstY, int32_t scaleWidth, int32_t scaleHeight, const BufferedImage& source, int32_t srcX, int32_t srcY, bool scaleFirst);
+    void drawImage(int32_t dstX, int32_t dstY, int32_t scaleWidth, int32_t scaleHeight, const BufferedImage& source,
+                   int32_t srcX, int32_t srcY, SourceScaling scaling);
     // A scaled copy owned by this image (or this image itself).
     BufferedImage* scaled(int32_t w, int32_t h, bool keepRatio);
 

@@ -98,7 +98,8 @@ BufferedImageSet* BufferedImageSet::derive(Make make, bool keepPlacement) const
 
 BufferedImageSet* BufferedImageSet::copy() const
 {
-    return derive([this](int32_t i) { return item(i)->copyTo(nullptr); }, true);
+    const bool keepPlacement = true;
+    return derive([this](int32_t i) { return item(i)->copyTo(nullptr); }, keepPlacement);
 }
 
 BufferedImageSet* BufferedImageSet::scaled(int32_t w, int32_t h, bool keepRatio) const
@@ -227,12 +228,14 @@ bool BufferedImageSet::findNearest(int32_t w, int32_t h, int32_t bitDepth, bool 
 
 bool BufferedImageSet::findNearestDepth(int32_t w, int32_t h, int32_t bitDepth, int32_t* indexOut) const
 {
-    return findNearest(w, h, bitDepth, false, indexOut);
+    const bool bySize = false;
+    return findNearest(w, h, bitDepth, bySize, indexOut);
 }
 
 bool BufferedImageSet::findNearestSize(int32_t w, int32_t h, int32_t bitDepth, int32_t* indexOut) const
 {
-    return findNearest(w, h, bitDepth, true, indexOut);
+    const bool bySize = true;
+    return findNearest(w, h, bitDepth, bySize, indexOut);
 }
 
 void BufferedImageSet::clear()

@@ -18,7 +18,8 @@ bool drawFrame(BufferedImage& picture, const BufferedImage& image, const FrameAr
     if (area.width == 0 || area.height == 0)
         return true;
     if (area.x == 0 && area.y == 0 && area.width == image.width() && area.height == image.height()) {
-        picture.drawImage(area.left, area.top, area.width, area.height, image, 0, 0, false);
+        picture.drawImage(area.left, area.top, area.width, area.height, image, 0, 0,
+                          BufferedImage::SourceScaling::kAsIs);
         return true;
     }
     // drawImage takes the source up to its right and bottom edges, so the
@@ -29,7 +30,7 @@ bool drawFrame(BufferedImage& picture, const BufferedImage& image, const FrameAr
     for (int32_t y = 0; y < area.height; ++y)
         std::memcpy(frame->row(y), image.row(area.y + y) + area.x, static_cast<size_t>(area.width) * 4);
     frame->setHasAlpha(image.hasAlpha());
-    picture.drawImage(area.left, area.top, area.width, area.height, *frame, 0, 0, false);
+    picture.drawImage(area.left, area.top, area.width, area.height, *frame, 0, 0, BufferedImage::SourceScaling::kAsIs);
     return true;
 }
 

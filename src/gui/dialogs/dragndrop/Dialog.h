@@ -193,8 +193,11 @@ public:
     // Makes the language at that index of the pack current, with every text
     // of the window; the current one again changes nothing.
     void selectLanguageAt(int32_t index);
-    // Applies a view; with saveSizeFirst the size of the view being left is stored.
-    void switchView(bool compact, bool saveSizeFirst);
+    // Whether switching the view first stores the size of the view being left
+    // (not at start-up, when no view has been shown yet).
+    enum class SizeOfViewLeft { kForget, kStore };
+    // Applies a view, storing the size of the one being left when asked.
+    void switchView(bool compact, SizeOfViewLeft sizeOfViewLeft);
     // The view toggle of the button and the right click: hide, switch, show.
     void toggleView();
 

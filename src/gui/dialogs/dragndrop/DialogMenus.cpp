@@ -54,7 +54,7 @@ PopupMenu* Dialog::buildViewMenu()
 PopupMenu* Dialog::buildLanguageMenu()
 {
     PopupMenu* menu = PopupMenu::fromTextId(kTextLanguageMenu, m_localizer);
-    menu->append(MenuItem::fromTextId(kTextTranslate, m_localizer, kCommandTranslate, false));
+    menu->append(MenuItem::fromTextId(kTextTranslate, m_localizer, kCommandTranslate));
     menu->append(MenuItem::separator());
     // A language's name is written in that language, whatever the current one.
     const int32_t count = m_localizer ? m_localizer->languageCount() : 0;
@@ -71,12 +71,12 @@ PopupMenu* Dialog::buildLanguageMenu()
 PopupMenu* Dialog::buildAboutMenu()
 {
     PopupMenu* menu = PopupMenu::fromTextId(kTextAboutMenu, m_localizer);
-    menu->append(MenuItem::fromTextId(kTextVersionInformation, m_localizer, kCommandVersionInformation, false));
+    menu->append(MenuItem::fromTextId(kTextVersionInformation, m_localizer, kCommandVersionInformation));
     menu->append(MenuItem::separator());
-    menu->append(MenuItem::fromTextId(kTextSoftwarePage, m_localizer, kCommandSoftwarePage, false));
-    menu->append(MenuItem::fromTextId(kTextTellDevelopers, m_localizer, kCommandTellDevelopers, false));
+    menu->append(MenuItem::fromTextId(kTextSoftwarePage, m_localizer, kCommandSoftwarePage));
+    menu->append(MenuItem::fromTextId(kTextTellDevelopers, m_localizer, kCommandTellDevelopers));
     menu->append(MenuItem::separator());
-    menu->append(MenuItem::fromTextId(kTextMoreSoftware, m_localizer, kCommandMoreSoftware, false));
+    menu->append(MenuItem::fromTextId(kTextMoreSoftware, m_localizer, kCommandMoreSoftware));
     return menu;
 }
 

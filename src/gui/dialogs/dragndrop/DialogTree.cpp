@@ -94,11 +94,12 @@ void Dialog::buildWindow()
         m_followedLocalizer = m_localizer;
     }
     selectStoredMode();
-    switchView(m_store->getBool(keyPath(stored::kViewKey), stored::kValueCompactView, compactByDefault()), false);
+    const bool compact = m_store->getBool(keyPath(stored::kViewKey), stored::kValueCompactView, compactByDefault());
+    switchView(compact, SizeOfViewLeft::kForget);
     layOutWindow();
     enlargeToMinimumSize();
     m_appWindow->keepInsideVirtualScreen(*m_window);
-    m_window->setVisible(true, true);
+    m_window->setVisible(true, Window::Activation::kActivate);
 }
 
 Box* Dialog::buildMainArea()

@@ -30,16 +30,16 @@ constexpr int32_t kAdvancedGapBelowKeepOnTop = 9;
 
 void Dialog::toggleView()
 {
-    m_window->setVisible(false, true);  // stores the placement
-    switchView(!m_compactView, true);
-    m_window->setVisible(true, true);
+    m_window->setVisible(false);  // stores the placement
+    switchView(!m_compactView, SizeOfViewLeft::kStore);
+    m_window->setVisible(true, Window::Activation::kActivate);
 }
 
-void Dialog::switchView(bool compact, bool saveSizeFirst)
+void Dialog::switchView(bool compact, SizeOfViewLeft sizeOfViewLeft)
 {
     if (!m_window || !m_mainArea)
         return;
-    if (saveSizeFirst)
+    if (sizeOfViewLeft == SizeOfViewLeft::kStore)
         storeWindowSize();
     applyView(compact);
     // The system keeps a window at least at the minimum it reports while it
@@ -118,10 +118,10 @@ void Dialog::showOptionsPage(int32_t index)
     // Hide first: the page shown last lays the panel out without the others.
     for (int32_t i = 0; i < m_optionsPanel->childCount(); ++i) {
         if (i != index)
-            m_optionsPanel->child(i)->setVisible(false, true);
+            m_optionsPanel->child(i)->setVisible(false);
     }
     if (s::gui::IComponent* page = m_optionsPanel->child(index))
-        page->setVisible(true, true);
+        page->setVisible(true, s::gui::WithChildren::kYes);
 }
 
 void Dialog::layOutWindow()

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/IButton.h"
 #include "gui/win/Controls.h"
@@ -155,11 +156,11 @@ bool ButtonView::paintSkinned(HDC dc, int32_t width, int32_t height, int32_t sta
         return false;
     s::gui::drawer::GdiCanvas canvas(dc);
     // The face sits on what is behind the button.
-    canvas.fillRect(0, 0, width, height, backgroundOf(GetParent(m_window)));
+    canvas.fillRect(0, 0, width, height, s::gui::drawer::fromColorRef(backgroundOf(GetParent(m_window))));
     const bool enabled = IsWindowEnabled(m_window) != FALSE;
     s::gui::win::FontSetting font = enabled ? button->normalFont() : button->disabledFont();
     font.setFont(guiFont());
-    drawer->paint(canvas, 0, 0, width, height, state, button->text(), true, &font, enabled, false, false);
+    drawer->paint(canvas, 0, 0, width, height, state, button->text(), &font, {.framed = true, .enabled = enabled});
     return true;
 }
 

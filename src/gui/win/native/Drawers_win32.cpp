@@ -1,5 +1,6 @@
 #include "gui/win/native/Drawers.h"
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/border/win/Plain.h"
 #include "gui/drawer/border/win/UnderWindowMenu.h"
@@ -25,7 +26,7 @@ constexpr int32_t kUnderMenuRows = 2;
 
 void fillArea(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour)
 {
-    GdiCanvas(dc).fillRect(x, y, width, height, colour);
+    GdiCanvas(dc).fillRect(x, y, width, height, s::gui::drawer::fromColorRef(colour));
 }
 
 void paintPlainBorder(HDC dc, int32_t width, int32_t height, COLORREF colour)
@@ -47,10 +48,10 @@ void paintGroupBox(HDC dc, const RECT& bounds, std::u16string_view title, HFONT 
 {
     GdiCanvas canvas(dc);
     Pooled<s::gui::drawer::groupbox::win::Basic> groupBox(s::gui::drawer::groupbox::win::Basic::take());
-    groupBox->setLineColour(lineColour);
+    groupBox->setLineColour(s::gui::drawer::fromColorRef(lineColour));
     s::gui::win::FontSetting titleFont = groupBox->titleFont();
     titleFont.setFont(font);
-    titleFont.setTextColour(titleColour);
+    titleFont.setTextColour(s::gui::drawer::fromColorRef(titleColour));
     groupBox->paint(canvas, bounds.left, bounds.top, bounds.right, bounds.bottom, title, titleFont, titleWidth,
                     titleHeight);
 }

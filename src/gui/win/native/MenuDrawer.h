@@ -32,8 +32,8 @@ public:
 
     void setHighlighting(bool on) { m_drawer->setHighlighting(on); }
     void setPressOffset(bool on) { m_drawer->setPressOffset(on); }
-    COLORREF highlightColour() const { return m_drawer->highlightColour(); }
-    COLORREF highlightTextColour() const { return m_drawer->highlightFont().textColour(); }
+    COLORREF highlightColour() const;
+    COLORREF highlightTextColour() const;
     COLORREF textColour() const { return m_textColour; }
 
 private:

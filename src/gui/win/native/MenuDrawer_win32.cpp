@@ -1,5 +1,6 @@
 #include "gui/win/native/MenuDrawer.h"
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/win/FontSetting.h"
 
@@ -9,8 +10,15 @@ MenuDrawer::MenuDrawer()
     : m_drawer(s::gui::drawer::menu::win::Basic::take()), m_textColour(GetSysColor(COLOR_MENUTEXT))
 {
     // The portable drawer cannot ask the system for its highlight colours.
-    m_drawer->setHighlightColour(GetSysColor(COLOR_HIGHLIGHT));
-    m_drawer->highlightFont().setTextColour(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    m_drawer->setHighlightColour(s::gui::drawer::fromColorRef(GetSysColor(COLOR_HIGHLIGHT)));
+    m_drawer->highlightFont().setTextColour(s::gui::drawer::fromColorRef(GetSysColor(COLOR_HIGHLIGHTTEXT)));
+}
+
+COLORREF MenuDrawer::highlightColour() const { return s::gui::drawer::toColorRef(m_drawer->highlightColour()); }
+
+COLORREF MenuDrawer::highlightTextColour() const
+{
+    return s::gui::drawer::toColorRef(m_drawer->highlightFont().textColour());
 }
 
 void MenuDrawer::paint(HDC dc, const std::vector<MenuBarEntry>& entries, HFONT font, int32_t marginX,
@@ -22,7 +30,7 @@ void MenuDrawer::paint(HDC dc, const std::vector<MenuBarEntry>& entries, HFONT f
         items.push_back({entry.text, entry.bounds.left, entry.bounds.top, entry.bounds.right, entry.bounds.bottom});
     s::gui::win::FontSetting normal;
     normal.setFont(font);
-    normal.setTextColour(m_textColour);
+    normal.setTextColour(s::gui::drawer::fromColorRef(m_textColour));
     s::gui::drawer::GdiCanvas canvas(dc);
     m_drawer->paint(canvas, items, normal, marginX, marginY, active, leftButtonDown);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gui/drawer/ColorRef.h"
 #include "gui/drawer/GdiCanvas.h"
 #include "gui/drawer/IWindow.h"
 #include "gui/drawer/Region.h"
@@ -393,7 +394,7 @@ void TopWindowView::paintFrame(HDC dc, int32_t width, int32_t height) const
     if (s::gui::drawer::IWindow* drawer = m_owner.windowDrawer())
         drawer->paint(canvas, 0, 0, width, height);
     else
-        canvas.fillRect(0, 0, width, height, GetSysColor(COLOR_BTNFACE));
+        canvas.fillRect(0, 0, width, height, s::gui::drawer::fromColorRef(GetSysColor(COLOR_BTNFACE)));
 }
 
 void TopWindowView::repaintFrame()

@@ -340,7 +340,8 @@ bool Bitmap::decode(s::io::IInputStream& in)
         m_lastFault = Fault::kTooLarge;
         return false;
     }
-    return decodeBytes(true);
+    const bool withFileHeader = true;
+    return decodeBytes(withFileHeader);
 }
 
 bool Bitmap::decodeBody(s::io::IInputStream& in)
@@ -351,7 +352,8 @@ bool Bitmap::decodeBody(s::io::IInputStream& in)
         m_lastFault = Fault::kTooLarge;
         return false;
     }
-    return decodeBytes(false);
+    const bool withFileHeader = false;
+    return decodeBytes(withFileHeader);
 }
 
 BufferedImageSet* Bitmap::toImageSet(int32_t)
@@ -523,8 +525,17 @@ bool Bitmap::writeFile(s::io::IOutputStream& out, bool withFileHeader)
     return s::io::writeAll(out, m_dib.m_bits.get(), bitsSize(m_dib.m_header));
 }
 
-bool Bitmap::encode(s::io::IOutputStream& out) { return writeFile(out, true); }
-bool Bitmap::encodeBody(s::io::IOutputStream& out) { return writeFile(out, false); }
+bool Bitmap::encode(s::io::IOutputStream& out)
+{
+    const bool withFileHeader = true;
+    return writeFile(out, withFileHeader);
+}
+
+bool Bitmap::encodeBody(s::io::IOutputStream& out)
+{
+    const bool withFileHeader = false;
+    return writeFile(out, withFileHeader);
+}
 
 bool Bitmap::prepareQuantizer(const BufferedImage& image)
 {

@@ -125,7 +125,8 @@ bool Gif::writeFiltered(s::image::filters::IFilter& filter, s::io::IOutputStream
             continue;
         }
         // The frame before is written once this one has settled its disposal.
-        if (!target->encodeChange(*shown, previous, depth, true, red, green, blue))
+        const bool keepTransparency = true;
+        if (!target->encodeChange(*shown, previous, depth, keepTransparency, red, green, blue))
             return false;
         target->m_delays.at(target->imageCount() - 1) = record.delay;
         target->m_disposals.at(target->imageCount() - 1) = kDisposalKeep;

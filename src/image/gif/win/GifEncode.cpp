@@ -198,7 +198,7 @@ bool workingPicture(const BufferedImage& image, bool transparency, int32_t red, 
     }
     work->setHasAlpha(false);
     if (image.hasAlpha())
-        work->drawImage(0, 0, image.width(), image.height(), image, 0, 0, false);
+        work->drawImage(0, 0, image.width(), image.height(), image, 0, 0, BufferedImage::SourceScaling::kAsIs);
     return true;
 }
 
@@ -267,8 +267,10 @@ bool Gif::encodeScratch(BufferedImage& picture, int32_t bitDepth, int32_t red, i
     }
     // A picture whose alpha bytes do not match its flag is flattened, which
     // takes the copying way.
-    if (!picture.hasAlpha() && anyNotOpaque(picture))
-        return encodeImage(picture, bitDepth, true, red, green, blue, kAlphaCut);
+    if (!picture.hasAlpha() && anyNotOpaque(picture)) {
+        const bool keepTransparency = true;
+        return encodeImage(picture, bitDepth, keepTransparency, red, green, blue, kAlphaCut);
+    }
     const int32_t colors = (1 << frameDepth(bitDepth)) - 1;
     const bool transparency = picture.hasAlpha();
     if (transparency) {
@@ -343,7 +345,7 @@ bool Gif::encodeChange(const BufferedImage& picture, Pooled<BufferedImage>& prev
     }
     const int32_t w = std::min(canvas->width(), picture.width());
     const int32_t h = std::min(canvas->height(), picture.height());
-    canvas->drawImage(0, 0, w, h, picture, 0, 0, false);
+    canvas->drawImage(0, 0, w, h, picture, 0, 0, BufferedImage::SourceScaling::kAsIs);
     Pooled<BufferedImage> work(canvas->copyTo(nullptr));
     if (!work) {
         note(Fault::kOutOfMemory);
@@ -471,7 +473,8 @@ bool Gif::writePictureDirect(BufferedImage& picture, int32_t bitDepth, int32_t r
     if (!picture.hasAlpha() && anyNotOpaque(picture)) {
         // Flattened in a copy, as encodeImage does; never so after a filter,
         // which sets the flag from the pixels.
-        if (!encodeImage(picture, bitDepth, true, red, green, blue, kAlphaCut))
+        const bool keepTransparency = true;
+        if (!encodeImage(picture, bitDepth, keepTransparency, red, green, blue, kAlphaCut))
             return false;
         m_delays.at(imageCount() - 1) = delay;
         m_disposals.at(imageCount() - 1) = disposal;

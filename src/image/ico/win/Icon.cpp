@@ -292,12 +292,14 @@ bool Icon::findNearest(int32_t w, int32_t h, int32_t bitDepth, bool bySize, int3
 
 bool Icon::findNearestDepth(int32_t w, int32_t h, int32_t bitDepth, int32_t* indexOut) const
 {
-    return findNearest(w, h, bitDepth, false, indexOut);
+    const bool bySize = false;
+    return findNearest(w, h, bitDepth, bySize, indexOut);
 }
 
 bool Icon::findNearestSize(int32_t w, int32_t h, int32_t bitDepth, int32_t* indexOut) const
 {
-    return findNearest(w, h, bitDepth, true, indexOut);
+    const bool bySize = true;
+    return findNearest(w, h, bitDepth, bySize, indexOut);
 }
 
 }  // namespace s::image::ico::win

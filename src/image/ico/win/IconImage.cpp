@@ -86,7 +86,7 @@ BufferedImage* flattened(const BufferedImage& image, uint32_t background)
         for (int32_t x = 0; x < canvas->width(); ++x)
             line[x] = kOpaque | background;
     }
-    canvas->drawImage(0, 0, image.width(), image.height(), image, 0, 0, false);
+    canvas->drawImage(0, 0, image.width(), image.height(), image, 0, 0, BufferedImage::SourceScaling::kAsIs);
     canvas->setHasAlpha(false);
     return canvas;
 }

@@ -13,7 +13,7 @@ void Plain::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int
         return;
     const int32_t w = right - left;
     const int32_t h = bottom - top;
-    const uint32_t line = colour::rgb(red, green, blue);
+    const Colour line = colour::rgb(red, green, blue);
     canvas.fillRect(left, top, w, 1, line);
     canvas.fillRect(left + w - 1, top, 1, h, line);
     canvas.fillRect(left, top + h - 1, w, 1, line);

@@ -24,10 +24,7 @@ constexpr EdgeShades kShades[] = {
 
 }  // namespace
 
-uint32_t Thin::edgeColour(uint32_t base, uint32_t percent) const
-{
-    return m_shaded ? colour::shade(base, percent) : base;
-}
+Colour Thin::edgeColour(Colour base, uint32_t percent) const { return m_shaded ? colour::shade(base, percent) : base; }
 
 void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
                  int32_t cornerKind, uint32_t red, uint32_t green, uint32_t blue)
@@ -36,7 +33,7 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
         return;
     const int32_t w = right - left;
     const int32_t h = bottom - top;
-    const uint32_t base = colour::rgb(red, green, blue);
+    const Colour base = colour::rgb(red, green, blue);
     const EdgeShades& shades = kShades[type];
     // Cut corners leave the corner pixels out; round ones also one more
     // pixel, which a diagonal pixel then fills (see below).
@@ -59,7 +56,7 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
     }
 }
 
-void Thin::paintRaisedEnds(ICanvas& canvas, int32_t left, int32_t top, int32_t w, int32_t h, uint32_t base) const
+void Thin::paintRaisedEnds(ICanvas& canvas, int32_t left, int32_t top, int32_t w, int32_t h, Colour base) const
 {
     // A raised button catches the light at the ends of its edges as well.
     canvas.fillRect(left + w - 2, top, 1, 1, edgeColour(base, 105));

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IBorder.h"
 #include "thread/PooledBy.h"
 
@@ -24,8 +25,8 @@ public:
 
 private:
     // The base colour at a shade in percent, or unchanged when shading is off.
-    uint32_t edgeColour(uint32_t base, uint32_t percent) const;
-    void paintRaisedEnds(ICanvas& canvas, int32_t left, int32_t top, int32_t w, int32_t h, uint32_t base) const;
+    Colour edgeColour(Colour base, uint32_t percent) const;
+    void paintRaisedEnds(ICanvas& canvas, int32_t left, int32_t top, int32_t w, int32_t h, Colour base) const;
 
     bool m_shaded = true;
 };

@@ -8,7 +8,7 @@ namespace s::gui::drawer::border::win {
 
 namespace {
 
-constexpr uint32_t kDarkRow = colour::rgb(172, 168, 153);
+constexpr Colour kDarkRow = colour::rgb(172, 168, 153);
 
 }  // namespace
 

@@ -72,7 +72,7 @@ void Thin::setCaptionText(IText* text) { replaceOwned(m_captionText, text); }
 void Thin::setSecondText(IText* text) { replaceOwned(m_secondText, text); }
 
 void Thin::drawBorder(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
-                      uint32_t colour)
+                      Colour colour)
 {
     if (m_border)
         m_border->paint(canvas, left, top, right, bottom, type, m_style, colour::red(colour), colour::green(colour),
@@ -80,9 +80,9 @@ void Thin::drawBorder(ICanvas& canvas, int32_t left, int32_t top, int32_t right,
 }
 
 void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t state,
-                 std::u16string_view caption, bool framed, const s::gui::win::FontSetting* font, bool enabled,
-                 bool checked, bool outlined)
+                 std::u16string_view caption, const s::gui::win::FontSetting* font, Look look)
 {
+    const auto [framed, enabled, checked, outlined] = look;
     // 1. Nothing to paint into.
     if (!hasArea(left, top, right, bottom))
         return;
@@ -90,7 +90,7 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
     if (checked && (state == kStateHot || state == kStatePressed))
         state = state == kStateHot ? kStatePressed : kStateHot;
     // 3. The colour of glyphs and border.
-    const uint32_t c = !enabled ? m_disabledColour : checked ? m_checkedColour : m_normalColour;
+    const Colour c = !enabled ? m_disabledColour : checked ? m_checkedColour : m_normalColour;
     // 4./5. Face and border.
     bool borderDrawn = true;
     if (framed) {
@@ -120,13 +120,13 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
     // 7. The caption.
     if (caption.empty())
         return;
-    const uint32_t glyphColour = checked && font ? font->textColour() : c;
+    const Colour glyphColour = checked && font ? font->textColour() : c;
     drawCaption(canvas, content.left, content.top, content.right, content.bottom, caption, font, glyphColour,
                 !checked && !borderDrawn);
 }
 
 void Thin::drawCaption(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                       std::u16string_view caption, const s::gui::win::FontSetting* font, uint32_t glyphColour,
+                       std::u16string_view caption, const s::gui::win::FontSetting* font, Colour glyphColour,
                        bool growText)
 {
     if (drawGlyph(canvas, left, top, right, bottom, caption, colour::red(glyphColour), colour::green(glyphColour),

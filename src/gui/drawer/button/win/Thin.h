@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IButton.h"
 #include "thread/PooledBy.h"
 
@@ -23,8 +24,7 @@ public:
     void reset() override;
 
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t state,
-               std::u16string_view caption, bool framed, const s::gui::win::FontSetting* font, bool enabled,
-               bool checked, bool outlined) override;
+               std::u16string_view caption, const s::gui::win::FontSetting* font, Look look) override;
     bool drawGlyph(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
                    std::u16string_view caption, uint32_t red, uint32_t green, uint32_t blue) override;
     void applyTo(s::gui::win::FontSetting* normal, s::gui::win::FontSetting* disabled) const override;
@@ -34,14 +34,14 @@ public:
     void setPressShift(bool on) override { m_pressShift = on; }
     int32_t style() const { return m_style; }
     void setStyle(int32_t cornerKind) override { m_style = cornerKind; }
-    uint32_t normalColour() const { return m_normalColour; }
-    void setNormalColour(uint32_t colour) override { m_normalColour = colour; }
-    uint32_t disabledColour() const { return m_disabledColour; }
-    void setDisabledColour(uint32_t colour) override { m_disabledColour = colour; }
-    uint32_t checkedColour() const { return m_checkedColour; }
-    void setCheckedColour(uint32_t colour) override { m_checkedColour = colour; }
-    uint32_t faceColour() const { return m_faceColour; }
-    void setFaceColour(uint32_t colour) override { m_faceColour = colour; }
+    Colour normalColour() const { return m_normalColour; }
+    void setNormalColour(Colour colour) override { m_normalColour = colour; }
+    Colour disabledColour() const { return m_disabledColour; }
+    void setDisabledColour(Colour colour) override { m_disabledColour = colour; }
+    Colour checkedColour() const { return m_checkedColour; }
+    void setCheckedColour(Colour colour) override { m_checkedColour = colour; }
+    Colour faceColour() const { return m_faceColour; }
+    void setFaceColour(Colour colour) override { m_faceColour = colour; }
     IBorder* border() const { return m_border; }
     void setBorder(IBorder* border) override;
     IText* captionText() const { return m_captionText; }
@@ -51,17 +51,17 @@ public:
 
 private:
     void drawBorder(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
-                    uint32_t colour);
+                    Colour colour);
     void drawCaption(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                     std::u16string_view caption, const s::gui::win::FontSetting* font, uint32_t glyphColour,
+                     std::u16string_view caption, const s::gui::win::FontSetting* font, Colour glyphColour,
                      bool growText);
 
     bool m_pressShift = false;
     int32_t m_style = 1;
-    uint32_t m_normalColour = 0;
-    uint32_t m_disabledColour = 0;
-    uint32_t m_checkedColour = 0;
-    uint32_t m_faceColour = 0;
+    Colour m_normalColour;
+    Colour m_disabledColour;
+    Colour m_checkedColour;
+    Colour m_faceColour;
     IBorder* m_border = nullptr;     // owned
     IText* m_captionText = nullptr;  // owned
     IText* m_secondText = nullptr;   // owned

@@ -28,7 +28,7 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
     if (!hasArea(left, top, right, bottom))
         return;
     const int32_t boxTop = top + (bottom - top - kMarkSize) / 2;
-    const uint32_t mark = enabled ? m_firstColour : m_extraColour;
+    const Colour mark = enabled ? m_firstColour : m_extraColour;
     outline(canvas, left, boxTop, left + kMarkSize, boxTop + kMarkSize, mark);
     if (checked)
         Glyph::draw(canvas, left, boxTop, left + kMarkSize, boxTop + kMarkSize, u"#Check", mark);

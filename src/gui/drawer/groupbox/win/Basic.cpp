@@ -24,7 +24,7 @@ void Basic::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int
     canvas.drawText(left + 9, top, left + 9 + tw, top + titleHeight, title, font, font.textColour(),
                     ICanvas::kTextSingleLine | ICanvas::kTextNoPrefix);
 
-    const uint32_t line = m_lineColour;
+    const Colour line = m_lineColour;
     // The top line stops two pixels before the title and goes on two after it.
     canvas.fillRect(left + 2, top, 5, 1, line);
     canvas.fillRect(tw + 11, top, right - tw - left - 13, 1, line);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IGroupBox.h"
 #include "gui/win/FontSetting.h"
 #include "thread/PooledBy.h"
@@ -22,13 +23,13 @@ public:
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, std::u16string_view title,
                const s::gui::win::FontSetting& font, int32_t titleWidth, int32_t titleHeight) override;
 
-    uint32_t lineColour() const { return m_lineColour; }
-    void setLineColour(uint32_t colour) { m_lineColour = colour; }
+    Colour lineColour() const { return m_lineColour; }
+    void setLineColour(Colour colour) { m_lineColour = colour; }
     s::gui::win::FontSetting& titleFont() { return m_titleFont; }
     const s::gui::win::FontSetting& titleFont() const { return m_titleFont; }
 
 private:
-    uint32_t m_lineColour = 0;
+    Colour m_lineColour;
     s::gui::win::FontSetting m_titleFont;
 };
 

@@ -7,7 +7,7 @@ namespace s::gui::drawer::groupbox::win {
 
 namespace {
 
-constexpr uint32_t kResetGrey = 0x787878;
+constexpr Colour kResetGrey = colour::grey(120);
 constexpr int32_t kTitleIndent = 8;
 constexpr int32_t kTitleGap = 2;
 

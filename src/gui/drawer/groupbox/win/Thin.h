@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IGroupBox.h"
 #include "gui/win/FontSetting.h"
 #include "thread/PooledBy.h"
@@ -25,13 +26,13 @@ public:
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, std::u16string_view title,
                const s::gui::win::FontSetting& font, int32_t titleWidth, int32_t titleHeight) override;
 
-    uint32_t colour() const { return m_colour; }
-    void setColour(uint32_t colour) { m_colour = colour; }
+    Colour colour() const { return m_colour; }
+    void setColour(Colour colour) { m_colour = colour; }
     // An index out of range gives the first setting.
     s::gui::win::FontSetting& fontSetting(int32_t index);
 
 private:
-    uint32_t m_colour = 0;
+    Colour m_colour;
     std::array<s::gui::win::FontSetting, kFontSettingCount> m_fontSettings;
 };
 

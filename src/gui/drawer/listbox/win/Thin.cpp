@@ -18,7 +18,7 @@ void Thin::reset()
     setColours(colour::kWhite, colour::kBlack, colour::grey(120), colour::kWhite, colour::grey(243));
 }
 
-uint32_t Thin::colourOf(int32_t role) const
+Colour Thin::colourOf(int32_t role) const
 {
     return role >= 0 && role < kRoleCount ? m_colours[static_cast<size_t>(role)] : m_colours[kBackground];
 }
@@ -36,8 +36,9 @@ void Thin::paintItem(ICanvas& canvas, int32_t left, int32_t top, int32_t right, 
 {
     if (!hasArea(left, top, right, bottom))
         return;
-    const uint32_t fill = selected ? m_colours[kSelection] : (index % 2 != 0) ? m_colours[kStripe]
-                                                                              : m_colours[kBackground];
+    const Colour fill = selected           ? m_colours[kSelection]
+                        : (index % 2 != 0) ? m_colours[kStripe]
+                                           : m_colours[kBackground];
     canvas.fillRect(left, top, right - left, bottom - top, fill);
     if (font && !text.empty())
         canvas.drawText(left + kTextIndent, top, right - kTextIndent, bottom, text, *font,

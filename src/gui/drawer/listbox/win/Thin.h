@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IListBox.h"
 #include "thread/PooledBy.h"
 
@@ -25,14 +26,14 @@ public:
                    std::u16string_view text, const s::gui::win::FontSetting* font, bool selected) override;
 
     // An unknown role reads as the background and is not stored.
-    uint32_t colourOf(int32_t role) const;
-    void setColours(uint32_t background, uint32_t text, uint32_t selection, uint32_t selectedText, uint32_t stripe)
+    Colour colourOf(int32_t role) const;
+    void setColours(Colour background, Colour text, Colour selection, Colour selectedText, Colour stripe)
     {
         m_colours = {background, text, selection, selectedText, stripe};
     }
 
 private:
-    std::array<uint32_t, kRoleCount> m_colours{};
+    std::array<Colour, kRoleCount> m_colours{};
 };
 
 }  // namespace s::gui::drawer::listbox::win

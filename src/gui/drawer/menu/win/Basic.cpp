@@ -14,7 +14,7 @@ using s::gui::win::FontSetting;
 constexpr uint32_t kEntryLayout =
     ICanvas::kTextSingleLine | ICanvas::kTextNoPrefix | ICanvas::kTextCentredVertically;
 // The highlight of the classic system look, until the Windows side sets the system's.
-constexpr uint32_t kClassicHighlight = colour::rgb(49, 106, 197);
+constexpr Colour kClassicHighlight = colour::rgb(49, 106, 197);
 
 }  // namespace
 

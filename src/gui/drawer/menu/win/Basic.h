@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IMenu.h"
 #include "gui/win/FontSetting.h"
 #include "thread/PooledBy.h"
@@ -13,7 +14,7 @@ namespace s::gui::drawer::menu::win {
 // them after a reset (setHighlightColour, highlightFont().setTextColour).
 class Basic : public s::gui::drawer::IMenu, public s::thread::PooledBy<Basic> {
 public:
-    static constexpr uint32_t kLinkColour = 0xCC0000;  // (0, 0, 204)
+    static constexpr Colour kLinkColour = colour::rgb(0, 0, 204);
 
     Basic() { reset(); }
 
@@ -24,8 +25,8 @@ public:
     void paint(ICanvas& canvas, const std::vector<Entry>& entries, const s::gui::win::FontSetting& normalFont,
                int32_t marginX, int32_t marginY, int32_t active, bool leftButtonDown) override;
 
-    uint32_t highlightColour() const { return m_highlightColour; }
-    void setHighlightColour(uint32_t colour) { m_highlightColour = colour; }
+    Colour highlightColour() const { return m_highlightColour; }
+    void setHighlightColour(Colour colour) { m_highlightColour = colour; }
     // Its text colour is that of the active entry's text.
     s::gui::win::FontSetting& highlightFont() { return m_highlightFont; }
     const s::gui::win::FontSetting& highlightFont() const { return m_highlightFont; }
@@ -41,10 +42,10 @@ public:
     void setLastEntryAtRight(bool on) { m_lastEntryAtRight = on; }
 
     // The colours a skin gives: text, line and background.
-    uint32_t firstColour() const { return m_firstColour; }
-    uint32_t secondColour() const { return m_secondColour; }
-    uint32_t thirdColour() const { return m_thirdColour; }
-    void setColours(uint32_t first, uint32_t second, uint32_t third)
+    Colour firstColour() const { return m_firstColour; }
+    Colour secondColour() const { return m_secondColour; }
+    Colour thirdColour() const { return m_thirdColour; }
+    void setColours(Colour first, Colour second, Colour third)
     {
         m_firstColour = first;
         m_secondColour = second;
@@ -55,15 +56,15 @@ private:
     void paintLink(ICanvas& canvas, const Entry& entry, int32_t marginX, int32_t marginY,
                    const s::gui::win::FontSetting& font) const;
 
-    uint32_t m_highlightColour = 0;
+    Colour m_highlightColour;
     s::gui::win::FontSetting m_highlightFont;
     bool m_highlighting = true;
     bool m_pressOffset = false;
     bool m_lastEntryLink = false;
     bool m_lastEntryAtRight = false;
-    uint32_t m_firstColour = 0;
-    uint32_t m_secondColour = 0;
-    uint32_t m_thirdColour = 0;
+    Colour m_firstColour;
+    Colour m_secondColour;
+    Colour m_thirdColour;
 };
 
 }  // namespace s::gui::drawer::menu::win

@@ -27,7 +27,7 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
     if (!hasArea(left, top, right, bottom))
         return;
     const int32_t y = top + (bottom - top - kMarkSize) / 2;
-    const uint32_t mark = enabled ? m_firstColour : m_extraColour;
+    const Colour mark = enabled ? m_firstColour : m_extraColour;
     // An outline with its corners cut twice reads as round at this size.
     canvas.fillRect(left + 3, y, kMarkSize - 6, 1, mark);
     canvas.fillRect(left + 3, y + kMarkSize - 1, kMarkSize - 6, 1, mark);

@@ -18,7 +18,7 @@ void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int3
 {
     if (!hasArea(left, top, right, bottom))
         return;
-    const uint32_t line = enabled ? m_firstColour : m_extraColour;
+    const Colour line = enabled ? m_firstColour : m_extraColour;
     const int32_t middle = top + (bottom - top) / 2;
     canvas.fillRect(left, middle - 1, right - left, 2, line);
     thumbLeft = clampedLength(thumbLeft);

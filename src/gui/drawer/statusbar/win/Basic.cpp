@@ -15,20 +15,20 @@ using colour::rgb;
 
 // Rows from the top, then rows counted back from the bottom (the last is
 // row h - 1); everything between has the middle colour.
-constexpr uint32_t kTopRows[] = {rgb(149, 147, 133), rgb(191, 189, 176), rgb(215, 212, 197), rgb(232, 229, 212),
-                                 rgb(238, 235, 217)};
-constexpr uint32_t kMiddle = rgb(236, 233, 216);
-constexpr uint32_t kBottomRows[] = {rgb(235, 232, 212), rgb(235, 232, 212), rgb(235, 232, 212),
-                                    rgb(234, 230, 211), rgb(231, 228, 209), rgb(227, 225, 205),
-                                    rgb(221, 219, 199), rgb(217, 214, 192), rgb(223, 220, 202)};
+constexpr Colour kTopRows[] = {rgb(149, 147, 133), rgb(191, 189, 176), rgb(215, 212, 197), rgb(232, 229, 212),
+                               rgb(238, 235, 217)};
+constexpr Colour kMiddle = rgb(236, 233, 216);
+constexpr Colour kBottomRows[] = {rgb(235, 232, 212), rgb(235, 232, 212), rgb(235, 232, 212),
+                                  rgb(234, 230, 211), rgb(231, 228, 209), rgb(227, 225, 205),
+                                  rgb(221, 219, 199), rgb(217, 214, 192), rgb(223, 220, 202)};
 constexpr int32_t kTopCount = 5;
 constexpr int32_t kBottomCount = 9;
 
 // The first seven pixels of the two top rows, from the outer end inwards.
-constexpr uint32_t kEndsOfRow0[] = {rgb(166, 164, 149), rgb(158, 155, 141), rgb(154, 151, 138), rgb(154, 151, 138),
-                                    rgb(154, 151, 138), rgb(151, 149, 136), rgb(150, 147, 134)};
-constexpr uint32_t kEndsOfRow1[] = {rgb(227, 228, 223), rgb(222, 223, 218), rgb(219, 220, 217), rgb(219, 220, 217),
-                                    rgb(219, 220, 217), rgb(217, 218, 215), rgb(216, 217, 214)};
+constexpr Colour kEndsOfRow0[] = {rgb(166, 164, 149), rgb(158, 155, 141), rgb(154, 151, 138), rgb(154, 151, 138),
+                                  rgb(154, 151, 138), rgb(151, 149, 136), rgb(150, 147, 134)};
+constexpr Colour kEndsOfRow1[] = {rgb(227, 228, 223), rgb(222, 223, 218), rgb(219, 220, 217), rgb(219, 220, 217),
+                                  rgb(219, 220, 217), rgb(217, 218, 215), rgb(216, 217, 214)};
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace s::gui::drawer::statusbar::win {
 
 namespace {
 
-constexpr uint32_t kShade = colour::rgb(184, 181, 161);
+constexpr Colour kShade = colour::rgb(184, 181, 161);
 
 }  // namespace
 

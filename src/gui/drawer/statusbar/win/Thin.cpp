@@ -7,7 +7,7 @@ namespace s::gui::drawer::statusbar::win {
 
 namespace {
 
-constexpr uint32_t kResetGrey = 0x787878;
+constexpr Colour kResetGrey = colour::grey(120);
 
 }  // namespace
 

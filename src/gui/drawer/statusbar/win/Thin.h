@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IStatusBar.h"
 #include "thread/PooledBy.h"
 
@@ -17,11 +18,11 @@ public:
 
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
-    uint32_t colour() const { return m_colour; }
-    void setColour(uint32_t colour) { m_colour = colour; }
+    Colour colour() const { return m_colour; }
+    void setColour(Colour colour) { m_colour = colour; }
 
 private:
-    uint32_t m_colour = 0;
+    Colour m_colour;
 };
 
 }  // namespace s::gui::drawer::statusbar::win

@@ -9,7 +9,7 @@ namespace s::gui::drawer::tabbox::win {
 
 namespace {
 
-constexpr uint32_t kResetGrey = 0x787878;
+constexpr Colour kResetGrey = colour::grey(120);
 
 }  // namespace
 

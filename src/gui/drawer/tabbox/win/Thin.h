@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/ITabBox.h"
 #include "gui/win/FontSetting.h"
 #include "thread/PooledBy.h"
@@ -23,13 +24,13 @@ public:
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
                int32_t tabRowHeight) override;
 
-    uint32_t colour() const { return m_colour; }
-    void setColour(uint32_t colour) { m_colour = colour; }
+    Colour colour() const { return m_colour; }
+    void setColour(Colour colour) { m_colour = colour; }
     // An index out of range gives the first setting.
     s::gui::win::FontSetting& fontSetting(int32_t index);
 
 private:
-    uint32_t m_colour = 0;
+    Colour m_colour;
     std::array<s::gui::win::FontSetting, kFontSettingCount> m_fontSettings;
 };
 

@@ -13,7 +13,7 @@ using s::gui::win::FontSetting;
 struct Pass {
     int32_t dx;
     int32_t dy;
-    uint32_t colour;
+    Colour colour;
 };
 
 // The halo: the text spread around itself in the halo colour, then the
@@ -53,14 +53,14 @@ void Basic::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int
     if (!hasArea(left, top, right, bottom) || text.empty())
         return;
     const uint32_t flags = layoutFlags(font);
-    const uint32_t ink = font.textColour();
-    auto draw = [&](int32_t dx, int32_t dy, uint32_t colour) {
+    const Colour ink = font.textColour();
+    auto draw = [&](int32_t dx, int32_t dy, Colour colour) {
         drawAt(canvas, left, top, right, bottom, text, font, flags, {dx, dy, colour});
     };
     switch (font.effect()) {
     case kEffectHalo:
     case kEffectThirdColourHalo: {
-        const uint32_t halo = font.effect() == kEffectHalo ? font.secondColour() : font.thirdColour();
+        const Colour halo = font.effect() == kEffectHalo ? font.secondColour() : font.thirdColour();
         for (const auto& offset : kHaloOffsets)
             draw(offset[0], offset[1], halo);
         draw(1, 0, ink);

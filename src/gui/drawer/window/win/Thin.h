@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "gui/drawer/Colour.h"
 #include "gui/drawer/IWindow.h"
 #include "thread/PooledBy.h"
 
@@ -22,15 +23,15 @@ public:
     void setTopCorners(int32_t kind) override { m_topCorners = kind; }
     int32_t bottomCorners() const { return m_bottomCorners; }
     void setBottomCorners(int32_t kind) override { m_bottomCorners = kind; }
-    uint32_t fillColour() const { return m_fillColour; }
+    Colour fillColour() const { return m_fillColour; }
     // A window given a fill colour wants it painted.
-    void setFillColour(uint32_t colour) override
+    void setFillColour(Colour colour) override
     {
         m_fillColour = colour;
         m_transparent = false;
     }
-    uint32_t frameColour() const { return m_frameColour; }
-    void setFrameColour(uint32_t colour) override { m_frameColour = colour; }
+    Colour frameColour() const { return m_frameColour; }
+    void setFrameColour(Colour colour) override { m_frameColour = colour; }
     bool isTransparent() const { return m_transparent; }
     void setTransparent(bool transparent) override { m_transparent = transparent; }
 
@@ -41,8 +42,8 @@ private:
     int32_t m_topCorners = kCornersSquare;
     int32_t m_bottomCorners = kCornersSquare;
     bool m_transparent = false;
-    uint32_t m_fillColour = 0;
-    uint32_t m_frameColour = 0;
+    Colour m_fillColour;
+    Colour m_frameColour;
 };
 
 }  // namespace s::gui::drawer::window::win
