@@ -118,10 +118,11 @@ public:
     bool acceptsFiles = false;
 };
 
-// The view of a component, as the fake made it (null before it is attached).
+// The view of a component, as the fake made it (null before it is attached,
+// and for a top-level window, whose view is a FakeNativeWindow).
 inline FakeView* viewOf(const IComponent* component)
 {
-    return component ? static_cast<FakeView*>(component->nativeView()) : nullptr;
+    return component ? dynamic_cast<FakeView*>(component->nativeView()) : nullptr;
 }
 
 // A top-level window with a frame. Moving, resizing, minimizing and
