@@ -2,8 +2,9 @@
 # Measures the main window under Wine's null driver, headless: the time from the process
 # start to the window shown, private memory once idle, once iconized and at its peak while a
 # large JPEG converts, the longest round trip of WM_NULL to the window during that run, and
-# how long a change of language and the opening of the About window take. Prints every run
-# and the medians.
+# how long a change of language and the opening of the About window take. Beside the start,
+# the floor: a minimal Win32 window (bench/floor) started and waited for the same way in the
+# same run. Prints every run and the medians.
 #
 #   bench/window-metrics.sh BUILD_DIR [RUNS] [PICTURE]
 #

@@ -76,6 +76,57 @@ double commandMs(HWND top, int command)
     return millisecondsSince(asked);
 }
 
+// Any visible top-level window of the process, whatever its class.
+HWND anyVisibleWindowOf(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->processId || !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Polls every millisecond for the first visible top-level window of a
+// process (waitFor's steps would blur the time); 0 when none came.
+double shownAfterStart(TestProcess& process, const std::wstring& program, const std::wstring& arguments,
+                       HWND* shown)
+{
+    const Clock::time_point started = Clock::now();
+    if (!process.start(program, arguments))
+        return 0;
+    *shown = nullptr;
+    while (!*shown && millisecondsSince(started) < 20000) {
+        *shown = anyVisibleWindowOf(process.id());
+        if (!*shown)
+            Sleep(1);
+    }
+    return *shown ? millisecondsSince(started) : 0;
+}
+
+// The floor: a minimal Win32 window, started and waited for the same way.
+double minimalWindowShownMs()
+{
+    TestProcess minimal;
+    HWND shown = nullptr;
+    const double ms = shownAfterStart(minimal, programFolder() + L"\\minimal_window.exe", L"", &shown);
+    if (shown) {
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+        minimal.waitForExit(5000);
+    }
+    return ms;
+}
+
 TEST(WindowMetrics, StartMemoryAndAnswerTimes)
 {
     ASSERT_NE(GetFileAttributesW(PelloryProcess::path().c_str()), INVALID_FILE_ATTRIBUTES)
@@ -91,18 +142,13 @@ TEST(WindowMetrics, StartMemoryAndAnswerTimes)
     // A middle click iconizes, for the memory of the iconized process.
     ASSERT_EQ(writeText(kViewKey, L"OnMClick", L"Iconize"), ERROR_SUCCESS);
 
+    const double floorMs = minimalWindowShownMs();
+    ASSERT_GT(floorMs, 0.0) << "minimal_window.exe is built beside this program";
+
     PelloryProcess pellory;
-    const Clock::time_point started = Clock::now();
-    ASSERT_TRUE(pellory.start());
     HWND top = nullptr;
-    // Polled every millisecond: waitFor's steps would blur the time.
-    while (!top && millisecondsSince(started) < 20000) {
-        top = visibleWindowOf(pellory.id());
-        if (!top)
-            Sleep(1);
-    }
+    const double shownMs = shownAfterStart(pellory, PelloryProcess::path(), L"test", &top);
     ASSERT_NE(top, nullptr);
-    const double shownMs = millisecondsSince(started);
     const MainWindowOf main(top);
     ASSERT_TRUE(main.complete());
     Sleep(1000);  // settled
@@ -155,9 +201,9 @@ TEST(WindowMetrics, StartMemoryAndAnswerTimes)
     }
     const double runMs = millisecondsSince(dropped);
     EXPECT_EQ(pellory.closeAndWait(top, 20000), 0u);
-    std::printf("METRICS shown_ms=%.1f idle_%s_kib=%zu run_peak_%s_kib=%zu longest_answer_ms=%.1f "
+    std::printf("METRICS floor_shown_ms=%.1f shown_ms=%.1f idle_%s_kib=%zu run_peak_%s_kib=%zu longest_answer_ms=%.1f "
                 "run_ms=%.0f probes=%d language_switch_ms=%.1f about_open_ms=%.1f\n",
-                shownMs, isPrivate ? "private" : "resident", static_cast<size_t>(idle / 1024),
+                floorMs, shownMs, isPrivate ? "private" : "resident", static_cast<size_t>(idle / 1024),
                 isPrivate ? "private" : "resident", static_cast<size_t>(peak / 1024), longestAnswerMs, runMs,
                 probes, switchMs, aboutMs);
 }
