@@ -14,9 +14,12 @@ namespace {
 
 // The quantizer's own search over a picture's palette is the reference: the
 // cube lists (large pictures) and the whole search (small ones) must give
-// the very same index for every colour, ties included.
+// the very same index for every colour, ties included. One object given
+// each case's palette in turn must too: the cube lists made for the palette
+// before must not answer for the next.
 TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
 {
+    NearestColor reused;
     std::mt19937 random(7);
     struct Case {
         const char* name;
@@ -44,6 +47,7 @@ TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
         lists.setPalette(quantizer.palette(), quantizer.colorCount(), 1u << 20);
         NearestColor whole;
         whole.setPalette(quantizer.palette(), quantizer.colorCount(), 64);
+        reused.setPalette(quantizer.palette(), quantizer.colorCount(), 1u << 20);
         std::vector<uint32_t> probes(20000);
         for (uint32_t& probe : probes)
             probe = 0xFF000000u | (random() & 0xFFFFFFu);
@@ -57,6 +61,7 @@ TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
         for (size_t i = 0; i < probes.size(); ++i) {
             ASSERT_EQ(expected[i], lists.indexOf(probes[i])) << std::hex << probes[i];
             ASSERT_EQ(expected[i], whole.indexOf(probes[i])) << std::hex << probes[i];
+            ASSERT_EQ(expected[i], reused.indexOf(probes[i])) << std::hex << probes[i];
         }
     }
 }

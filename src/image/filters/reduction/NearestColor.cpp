@@ -40,7 +40,13 @@ void NearestColor::setPalette(const uint32_t* palette, int count, uint64_t pixel
     m_cacheBits = kMinCacheBits;
     while (m_cacheBits < kMaxCacheBits && (uint64_t(1) << m_cacheBits) < pixels)
         ++m_cacheBits;
-    m_lists.assign(kCubeCount, kNoList);
+    if (m_lists.size() != size_t(kCubeCount)) {
+        m_lists.assign(kCubeCount, kNoList);
+    } else {
+        for (const uint16_t cube : m_listed)
+            m_lists[cube] = kNoList;
+    }
+    m_listed.clear();
     m_candidates.clear();
     // Black hashes to slot 0, so every other slot starts out empty with it;
     // slot 0 starts with a colour that hashes elsewhere.
@@ -72,6 +78,7 @@ uint32_t NearestColor::listCandidates(int cube)
             m_candidates.push_back(static_cast<uint8_t>(i));
     }
     m_lists[cube] = static_cast<uint32_t>(start) << 9 | static_cast<uint32_t>(m_candidates.size() - start);
+    m_listed.push_back(static_cast<uint16_t>(cube));
     return m_lists[cube];
 }
 

@@ -13,7 +13,9 @@ namespace s::image::filters::reduction {
 // small table of recent colours, since a picture repeats most of its colours.
 // For a small picture the cubes and the table cost more to set up than they
 // save (an animation's frames are often a few hundred pixels), so there the
-// palette is searched whole.
+// palette is searched whole. Setting another palette keeps the tables'
+// storage and clears only the cubes listed, so one object can serve every
+// frame of an animation without making its tables again.
 class NearestColor {
 public:
     // count entries 0x??RRGGBB (alpha ignored); count is clamped to 0..256.
@@ -57,6 +59,8 @@ private:
     static constexpr uint32_t kNoList = UINT32_MAX;
     std::vector<uint32_t> m_lists;
     std::vector<uint8_t> m_candidates;
+    // The cubes whose lists are made, to clear for the next palette.
+    std::vector<uint16_t> m_listed;
 };
 
 }  // namespace s::image::filters::reduction

@@ -6,6 +6,7 @@
 
 #include "col/_array/ArrayBase.h"
 #include "col/_array/ArrayP.h"
+#include "image/filters/reduction/NearestColor.h"
 #include "image/gif/IGif.h"
 #include "image/gif/win/GifFrame.h"
 #include "image/gif/win/GifLzw.h"
@@ -169,6 +170,10 @@ private:
     bool encodeChange(const s::image::win::BufferedImage& picture, s::thread::Pooled<s::image::win::BufferedImage>& previous, int32_t bitDepth, bool keepTransparency, int32_t red, int32_t green, int32_t blue);
 
     GifLzw m_lzw;
+    // The nearest-colour search of every frame encoded. A reset leaves its
+    // tables' storage in place: each frame sets its own palette, and making
+    // the tables afresh per frame cost the encoder more than mapping.
+    s::image::filters::reduction::NearestColor m_nearest;
     uint8_t m_header[kHeaderBytes];
     int32_t m_globalEntries = 0;
     int32_t m_globalBytes = 0;

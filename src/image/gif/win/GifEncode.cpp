@@ -17,6 +17,7 @@
 
 namespace s::image::gif::win {
 
+using s::image::filters::reduction::NearestColor;
 using s::image::filters::reduction::Quantizer;
 using s::image::win::BufferedImage;
 using s::image::win::BufferedImageSet;
@@ -105,18 +106,22 @@ bool anyNotOpaque(const BufferedImage& image)
 
 // Maps opaque colours to the indices of the quantizer's nearest colours,
 // remembering recent answers: a picture repeats its colours far more often
-// than it has distinct ones.
+// than it has distinct ones. The table has about a slot per pixel, up to
+// 4096, since a frame of an animation is often only a few hundred pixels
+// and clearing more slots than it has pixels would cost more than it saves.
 class IndexCache {
 public:
-    IndexCache(const Quantizer& quantizer, uint64_t pixels)
+    IndexCache(const Quantizer& quantizer, uint64_t pixels, NearestColor& nearest) : m_nearest(nearest)
     {
         m_nearest.setPalette(quantizer.palette(), quantizer.colorCount(), pixels);
-        std::fill(std::begin(m_keys), std::end(m_keys), 0u);
+        while (m_bits < kMaxBits && (uint64_t(1) << m_bits) < pixels)
+            ++m_bits;
+        std::fill_n(m_keys, size_t(1) << m_bits, 0u);
     }
     uint8_t indexOf(uint32_t color)
     {
         const uint32_t key = color | kOpaque;
-        const uint32_t slot = (key * 2654435761u) >> (32 - kBits);
+        const uint32_t slot = (key * 2654435761u) >> (32 - m_bits);
         if (m_keys[slot] != key) {
             m_keys[slot] = key;
             m_values[slot] = static_cast<uint8_t>(m_nearest.indexOf(key));
@@ -125,10 +130,14 @@ public:
     }
 
 private:
-    static constexpr int kBits = 12;
-    s::image::filters::reduction::NearestColor m_nearest;
-    uint32_t m_keys[1 << kBits];  // 0: empty; a key always has alpha 255
-    uint8_t m_values[1 << kBits] = {};
+    static constexpr int kMinBits = 4;
+    static constexpr int kMaxBits = 12;
+    NearestColor& m_nearest;
+    int m_bits = kMinBits;
+    // Slots up to 1 << m_bits are used; a value is read only after its key
+    // was written.
+    uint32_t m_keys[1 << kMaxBits];  // 0: empty; a key always has alpha 255
+    uint8_t m_values[1 << kMaxBits];
 };
 
 // Pixels of picture that the reader would see transparent where previous
@@ -150,22 +159,26 @@ bool uncovers(const BufferedImage& picture, const BufferedImage& previous, int32
 
 // Makes transparent every pixel the reader already shows as it is: visible
 // before and now, in the same colour. A pixel visible now over one that was
-// transparent is kept even when the colours agree.
-void keepOnlyChanges(BufferedImage& work, const BufferedImage& previous, int32_t cut)
+// transparent is kept even when the colours agree. previous, the size of
+// work, then becomes what work showed: the picture the reader sees once the
+// frame is drawn. Doing both in one pass spares the frame a copy of the
+// whole canvas.
+void keepOnlyChanges(BufferedImage& work, BufferedImage& previous, int32_t cut)
 {
-    const int32_t w = std::min(work.width(), previous.width());
-    const int32_t h = std::min(work.height(), previous.height());
     bool anyTransparent = false;
     for (int32_t y = 0; y < work.height(); ++y) {
         uint32_t* now = work.row(y);
-        const uint32_t* before = y < h ? previous.row(y) : nullptr;
+        uint32_t* before = previous.row(y);
         for (int32_t x = 0; x < work.width(); ++x) {
-            const bool visible = static_cast<int32_t>(alphaOf(now[x])) >= cut;
-            if (visible && before && x < w && static_cast<int32_t>(alphaOf(before[x])) >= cut && ((now[x] ^ before[x]) & kColorMask) == 0)
+            const uint32_t shown = now[x];
+            const bool visible = static_cast<int32_t>(alphaOf(shown)) >= cut;
+            if (visible && static_cast<int32_t>(alphaOf(before[x])) >= cut && ((shown ^ before[x]) & kColorMask) == 0)
                 now[x] &= kColorMask;
+            before[x] = shown;
             anyTransparent = anyTransparent || alphaOf(now[x]) != 0xFF;
         }
     }
+    previous.setHasAlpha(work.hasAlpha());
     work.setHasAlpha(anyTransparent);
 }
 
@@ -221,11 +234,11 @@ void mapRow(const uint32_t* in, int32_t width, int32_t colors, IndexCache& cache
 
 // Builds at most colors colours from the picture into the frame's table
 // and maps each pixel into the frame.
-void mapColors(const BufferedImage& picture, int32_t colors, GifFrame& frame)
+void mapColors(const BufferedImage& picture, int32_t colors, GifFrame& frame, NearestColor& nearest)
 {
     Pooled<Quantizer> quantizer(Quantizer::take());
     buildPalette(picture, colors, *quantizer, frame.colorTable());
-    IndexCache cache(*quantizer, uint64_t(picture.width()) * uint64_t(picture.height()));
+    IndexCache cache(*quantizer, uint64_t(picture.width()) * uint64_t(picture.height()), nearest);
     for (int32_t y = 0; y < picture.height(); ++y)
         mapRow(picture.row(y), picture.width(), colors, cache, frame.row(y));
 }
@@ -248,7 +261,7 @@ bool Gif::encodeImage(const BufferedImage& image, int32_t bitDepth, bool keepTra
         note(Fault::kOutOfMemory);
         return false;
     }
-    mapColors(work ? *work : image, colors, *frame);
+    mapColors(work ? *work : image, colors, *frame, m_nearest);
     // The index past the colours, which non-opaque pixels got, is the
     // transparent one when transparency stays.
     return addFrame(frame.take(), transparency ? colors : -1, 0, 0);
@@ -282,7 +295,7 @@ bool Gif::encodeScratch(BufferedImage& picture, int32_t bitDepth, int32_t red, i
         note(Fault::kOutOfMemory);
         return false;
     }
-    mapColors(picture, colors, *frame);
+    mapColors(picture, colors, *frame, m_nearest);
     return addFrame(frame.take(), transparency ? colors : -1, 0, 0);
 }
 
@@ -338,24 +351,20 @@ bool Gif::encodeChange(const BufferedImage& picture, Pooled<BufferedImage>& prev
         previous.hold(next.take());
         return true;
     }
-    Pooled<BufferedImage> canvas(previous->copyTo(nullptr));
-    if (!canvas) {
-        note(Fault::kOutOfMemory);
-        return false;
-    }
-    const int32_t w = std::min(canvas->width(), picture.width());
-    const int32_t h = std::min(canvas->height(), picture.height());
-    canvas->drawImage(0, 0, w, h, picture, 0, 0, BufferedImage::SourceScaling::kAsIs);
-    Pooled<BufferedImage> work(canvas->copyTo(nullptr));
+    // The canvas the reader will show, drawn in work; keepOnlyChanges then
+    // moves it into previous and leaves work the changed pixels only.
+    Pooled<BufferedImage> work(previous->copyTo(nullptr));
     if (!work) {
         note(Fault::kOutOfMemory);
         return false;
     }
+    const int32_t w = std::min(work->width(), picture.width());
+    const int32_t h = std::min(work->height(), picture.height());
+    work->drawImage(0, 0, w, h, picture, 0, 0, BufferedImage::SourceScaling::kAsIs);
     keepOnlyChanges(*work, *previous, kAlphaCut);
     if (!encodeScratch(*work, bitDepth, red, green, blue))
         return false;
     m_disposals.at(before) = kDisposalKeep;
-    previous.hold(canvas.take());
     return true;
 }
 
@@ -494,7 +503,7 @@ bool Gif::writePictureDirect(BufferedImage& picture, int32_t bitDepth, int32_t r
     if (!writeFrameHead(out, *shape, transparency ? colors : -1, delay, disposal))
         return false;
     std::vector<uint8_t> line(static_cast<size_t>(w));
-    IndexCache cache(*quantizer, uint64_t(picture.width()) * uint64_t(picture.height()));
+    IndexCache cache(*quantizer, uint64_t(picture.width()) * uint64_t(picture.height()), m_nearest);
     m_lzw.begin(kWrittenDepth, out);
     for (int32_t y = 0; y < h; ++y) {
         mapRow(picture.row(y), w, colors, cache, line.data());
