@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -87,7 +88,8 @@ public:
     }
     void setValue(int32_t v) override { value_ = v; }
     int32_t value() const override { return value_; }
-    void setColours(uint32_t text, uint32_t background, uint32_t border) override
+    void setColours(std::optional<s::gui::drawer::Colour> text, std::optional<s::gui::drawer::Colour> background,
+                    std::optional<s::gui::drawer::Colour> border) override
     {
         textColour = text;
         backgroundColour = background;
@@ -113,7 +115,7 @@ public:
     std::vector<std::u16string> items;
     int32_t selected = -1;
     int32_t rangeMin = 0, rangeMax = 0, value_ = 0;
-    uint32_t textColour = kDefaultColour, backgroundColour = kDefaultColour, borderColour = kDefaultColour;
+    std::optional<s::gui::drawer::Colour> textColour, backgroundColour, borderColour;
     int32_t fontPoints = 0;  // 0: the dialog font
     bool acceptsFiles = false;
 };

@@ -370,8 +370,8 @@ TEST_F(NativeToolkitTest, RepeatsAndChangesFromCodeAreNotTheUsersChanges)
 TEST_F(NativeToolkitTest, ControlColoursAnswerTheParentsColourRequest)
 {
     onWindowThread([&] {
-        m_dropBox->setBackgroundColour(0xFFFFFF);
-        m_label->setColours(0xFF0000, s::gui::INativeView::kDefaultColour, s::gui::INativeView::kDefaultColour);
+        m_dropBox->setBackgroundColour(s::gui::drawer::colour::kWhite);
+        m_label->setColours(s::gui::drawer::colour::rgb(255, 0, 0), std::nullopt, std::nullopt);
         HDC dc = GetDC(m_hwnd);
         HWND label = handleOf(m_label);
         const LRESULT brush = SendMessageW(GetParent(label), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),

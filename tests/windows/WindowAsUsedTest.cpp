@@ -160,7 +160,7 @@ TEST_F(StatusBarUnderTheMouse, TheMakersNameTurnsBlueUnderTheMouseAndBackWhenItL
     pointAtTheName();
     EXPECT_GT(bluePixels(), 0);
     // Blue is (0, 0, 238) exactly where the strokes are solid.
-    EXPECT_EQ(m_dialog->testAccess().makerLabel()->hoverColour(), 0x0000EEu);
+    EXPECT_EQ(m_dialog->testAccess().makerLabel()->hoverColour(), s::gui::drawer::colour::rgb(0, 0, 238));
 
     SetCursorPos(0, 0);
     SendMessageW(m_maker, WM_MOUSELEAVE, 0, 0);
