@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gui/NativeKind.h"
+#include "gui/drawer/Colour.h"
 
 namespace s::gui {
 
@@ -96,10 +98,10 @@ public:
     // Slider steps (TBM_SETTICFREQ unless hidden, TBM_SETLINESIZE, TBM_SETPAGESIZE).
     virtual void setSliderSteps(int32_t /*tickFrequency*/, bool /*ticksShown*/, int32_t /*lineStep*/,
                                 int32_t /*pageStep*/) {}
-    // Colours 0x00RRGGBB, or kDefaultColour for the system's: the text, the
-    // background and a plain one-pixel border the view draws.
-    static constexpr uint32_t kDefaultColour = 0xFF000000u;
-    virtual void setColours(uint32_t /*text*/, uint32_t /*background*/, uint32_t /*border*/) {}
+    // The text, the background and a plain one-pixel border the view draws;
+    // none takes the system's colour (and draws no border).
+    virtual void setColours(std::optional<drawer::Colour> /*text*/, std::optional<drawer::Colour> /*background*/,
+                            std::optional<drawer::Colour> /*border*/) {}
     // A font of its own instead of the dialog font (a label's): the dialog
     // font's face at `points` (0: its size), bold or underlined as asked.
     // measureText() measures with it from then on.

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <string_view>
 
@@ -27,12 +28,11 @@ public:
     // Starts closing the window as the close box would (PostMessage
     // WM_CLOSE); the close listeners are asked through onCloseRequested.
     virtual void requestClose() = 0;
-    // Hands a status event to the window's thread and returns only after
-    // the window has handled it (SendMessageW WM_USER + 1), so the caller's
-    // values stay valid meanwhile. The adapter calls Window::onUserEvent
-    // with them on the window's thread.
-    virtual void sendUserEvent(std::u16string_view name, int32_t first, int32_t second,
-                               std::u16string_view text) = 0;
+    // Hands an event to the window's thread and returns only after the
+    // window has handled it (SendMessageW WM_USER + 1), so the caller's
+    // payload (and whatever it points to) stays valid meanwhile. The adapter
+    // calls Window::onUserEvent with them on the window's thread.
+    virtual void sendUserEvent(std::u16string_view name, const std::any& payload) = 0;
 
     // The window's behaviour settings (s::gui::win::Window carries them
     // out): the always-on-top band (SetWindowPos HWND_TOPMOST /

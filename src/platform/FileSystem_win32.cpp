@@ -2,7 +2,10 @@
 #include <shlobj.h>
 #include <io.h>
 
+#include <utility>
+
 #include "platform/FileSystem.h"
+#include "platform/HandleHolder_win32.h"
 
 namespace s::platform {
 
@@ -42,15 +45,14 @@ std::vector<std::u16string> folderEntries(const char16_t* path)
         pattern += u'\\';
     pattern += u'*';
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide(pattern.c_str()), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const OwnedFindHandle search(FindFirstFileW(wide(pattern.c_str()), &found));
+    if (!search)
         return names;
     do {
         const std::u16string name = reinterpret_cast<const char16_t*>(found.cFileName);
         if (name != u"." && name != u"..")
             names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     return names;
 }
 
@@ -91,18 +93,14 @@ bool FileHandle::open(const char16_t* path, Mode mode)
     case Mode::WriteAppend: access |= GENERIC_WRITE; disposition = OPEN_ALWAYS; break;
     case Mode::WriteCreateNew: access |= GENERIC_WRITE; disposition = CREATE_NEW; break;
     }
-    HANDLE handle = CreateFileW(wide(path), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, flags, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    OwnedHandle handle(CreateFileW(wide(path), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, flags, nullptr));
+    if (!handle)
         return failed();
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
+    if (GetFileType(handle.get()) != FILE_TYPE_DISK)
         return false;
-    }
-    if (mode == Mode::WriteAppend && SetFilePointer(handle, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
-        CloseHandle(handle);
+    if (mode == Mode::WriteAppend && SetFilePointer(handle.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return false;
-    }
-    m_handle = reinterpret_cast<intptr_t>(handle);
+    m_handle = reinterpret_cast<intptr_t>(handle.release());
     return true;
 }
 
@@ -153,9 +151,8 @@ bool FileHandle::close()
 {
     if (!isOpen())
         return true;
-    const bool ok = CloseHandle(reinterpret_cast<HANDLE>(m_handle)) != FALSE;
-    m_handle = kNoHandle;
-    return ok || failed();
+    OwnedHandle handle(reinterpret_cast<HANDLE>(std::exchange(m_handle, kNoHandle)));
+    return handle.close() || failed();
 }
 
 }  // namespace s::platform

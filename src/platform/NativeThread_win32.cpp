@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <utility>
+
+#include "platform/HandleHolder_win32.h"
+
 namespace s::platform {
 
 namespace {
@@ -43,9 +47,8 @@ bool NativeThread::waitEnded(uint32_t timeoutMs)
 
 void NativeThread::close()
 {
-    if (m_handle)
-        CloseHandle(static_cast<HANDLE>(m_handle));
-    m_handle = nullptr;
+    // The thread runs on; only this object's handle to it goes.
+    OwnedHandle(static_cast<HANDLE>(std::exchange(m_handle, nullptr))).close();
     m_id = 0;
 }
 

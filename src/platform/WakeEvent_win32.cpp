@@ -2,22 +2,19 @@
 
 #include <windows.h>
 
+#include "platform/HandleHolder_win32.h"
+
 namespace s::platform {
 
 struct WakeEvent::Native {
-    HANDLE event;
+    OwnedHandle event;
 };
 
-WakeEvent::WakeEvent() : m_native(new Native{CreateEventW(nullptr, FALSE, FALSE, nullptr)}) {}
+WakeEvent::WakeEvent() : m_native(new Native{OwnedHandle(CreateEventW(nullptr, FALSE, FALSE, nullptr))}) {}
 
-WakeEvent::~WakeEvent()
-{
-    if (m_native->event)
-        CloseHandle(m_native->event);
-    delete m_native;
-}
+WakeEvent::~WakeEvent() { delete m_native; }
 
-void WakeEvent::signal() { SetEvent(m_native->event); }
-void WakeEvent::wait() { WaitForSingleObject(m_native->event, INFINITE); }
+void WakeEvent::signal() { SetEvent(m_native->event.get()); }
+void WakeEvent::wait() { WaitForSingleObject(m_native->event.get(), INFINITE); }
 
 }  // namespace s::platform

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "PelloryProcess.h"
+#include "RegistryRead.h"
 #include "ProductVersion.h"
 #include "WindowSearch.h"
 #include "lang/Localizer.h"
@@ -93,15 +94,6 @@ FILETIME lastWrite(const std::wstring& path)
     return data.ftLastWriteTime;
 }
 
-bool keyExists(const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 std::wstring readText(HKEY root, const std::wstring& path, const wchar_t* name)
 {
     wchar_t buffer[1024] = {};
@@ -133,6 +125,7 @@ bool writeText(HKEY root, const std::wstring& path, const wchar_t* name, const s
 
 // --- Processes ---
 
+using windows_test::keyExists;
 using windows_test::TestProcess;
 using windows_test::waitFor;
 

@@ -125,7 +125,7 @@ TEST(BorderDrawer, ShadesEachEdgeByTheTypesTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         PixelCanvas canvas(10, 6, kUntouched);
-        border->paint(canvas, 0, 0, 10, 6, c.type, 0, 100, 200, 40);
+        border->paint(canvas, 0, 0, 10, 6, c.type, 0, rgb(100, 200, 40));
         // Edges go top, right, bottom, left: later ones own the corners.
         const Colour bottomRight = c.type == 3 ? c.right : c.bottom;
         expectPixels(canvas, {{4, 0, c.top}, {9, 3, c.right}, {4, 5, c.bottom}, {0, 3, c.left}, {0, 0, c.left},
@@ -137,13 +137,13 @@ TEST(BorderDrawer, ShadesTruncateAndStopAt255AndCanBeTurnedOff)
 {
     Pooled<drawer::border::win::Thin> border(drawer::border::win::Thin::take());
     PixelCanvas canvas(10, 6, kUntouched);
-    border->paint(canvas, 0, 0, 10, 6, 0, 0, 240, 17, 3);
+    border->paint(canvas, 0, 0, 10, 6, 0, 0, rgb(240, 17, 3));
     // 240 x 1.15 = 276 -> 255; 17 x 1.15 = 19.55 -> 19; 3 x 1.15 = 3.45 -> 3.
     EXPECT_EQ(canvas.pixel(4, 0), rgb(255, 19, 3));
 
     border->setShaded(false);
     PixelCanvas flat(10, 6, kUntouched);
-    border->paint(flat, 0, 0, 10, 6, 0, 0, 240, 17, 3);
+    border->paint(flat, 0, 0, 10, 6, 0, 0, rgb(240, 17, 3));
     for (auto [x, y] : {std::pair{4, 0}, {9, 3}, {4, 5}, {0, 3}})
         EXPECT_EQ(flat.pixel(x, y), rgb(240, 17, 3));
     // Back in the pool it is reset: shaded again.
@@ -156,7 +156,7 @@ TEST(BorderDrawer, CutCornersLeaveTheCornersAndRaisedOnesLightTheEnds)
 {
     Pooled<drawer::border::win::Thin> border(drawer::border::win::Thin::take());
     PixelCanvas canvas(10, 6, kUntouched);
-    border->paint(canvas, 0, 0, 10, 6, 0, 1, 100, 100, 100);
+    border->paint(canvas, 0, 0, 10, 6, 0, 1, grey(100));
     expectPixels(canvas, {{0, 0, kUntouched}, {9, 0, kUntouched}, {0, 5, kUntouched}, {9, 5, kUntouched},
                           {1, 0, grey(115)}, {7, 0, grey(115)}, {8, 0, grey(105)},
                           {9, 1, grey(95)}, {9, 2, grey(70)}, {9, 4, grey(50)},
@@ -165,7 +165,7 @@ TEST(BorderDrawer, CutCornersLeaveTheCornersAndRaisedOnesLightTheEnds)
 
     // The other types have no end pixels: plain shortened edges.
     PixelCanvas normal(10, 6, kUntouched);
-    border->paint(normal, 0, 0, 10, 6, 1, 1, 100, 100, 100);
+    border->paint(normal, 0, 0, 10, 6, 1, 1, grey(100));
     expectPixels(normal, {{0, 0, kUntouched}, {1, 0, grey(105)}, {8, 0, grey(105)}, {9, 1, grey(90)},
                           {9, 4, grey(90)}, {8, 5, grey(85)}, {0, 4, grey(100)}});
 }
@@ -174,14 +174,14 @@ TEST(BorderDrawer, PlainAndUnderWindowMenuPaintTheirFixedLines)
 {
     Pooled<drawer::border::win::Plain> plain(drawer::border::win::Plain::take());
     PixelCanvas frame(20, 10, kUntouched);
-    plain->paint(frame, 0, 0, 20, 10, 0, 0, 145, 155, 156);
     const Colour line = rgb(145, 155, 156);
+    plain->paint(frame, 0, 0, 20, 10, 0, 0, line);
     expectPixels(frame, {{0, 0, line}, {19, 0, line}, {19, 9, line}, {0, 9, line}, {1, 1, kUntouched}});
     EXPECT_EQ(frame.changedCount(), 2 * 20 + 2 * 8);
 
     Pooled<drawer::border::win::UnderWindowMenu> strip(drawer::border::win::UnderWindowMenu::take());
     PixelCanvas under(20, 7, kUntouched);
-    strip->paint(under, 0, 0, 20, 7, 0, 0, 0, 0, 0);
+    strip->paint(under, 0, 0, 20, 7, 0, 0, drawer::colour::kBlack);
     expectPixels(under, {{0, 0, rgb(172, 168, 153)}, {19, 0, rgb(172, 168, 153)}, {5, 1, grey(255)},
                          {5, 2, kUntouched}});
     EXPECT_EQ(under.changedCount(), 40);
@@ -323,7 +323,7 @@ TEST_F(ButtonDrawer, CheckedFillsTheFaceAndSwapsHoverAndPressed)
     m_button->paint(glyph, 0, 0, 40, 20, 0, u"#Stop", &m_font, {.framed = true, .checked = true});
     EXPECT_GT(glyph.changedCount(), 0);
     PixelCanvas reference(40, 20, kUntouched);
-    m_button->drawGlyph(reference, 2, 2, 38, 18, u"#Stop", 0, 0, 250);
+    m_button->drawGlyph(reference, 2, 2, 38, 18, u"#Stop", rgb(0, 0, 250));
     for (int32_t y = 2; y < 18; ++y) {
         for (int32_t x = 2; x < 38; ++x) {
             if (reference.pixel(x, y) != kUntouched) {
@@ -386,7 +386,7 @@ TEST(GlyphDrawer, CrossAtFiftyByFourteenIsTwoDiagonalsOfSquares)
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     PixelCanvas canvas(50, 14, kUntouched);
     // The content rectangle of a 50 x 14 button with pressShift, not hovered.
-    ASSERT_TRUE(button->drawGlyph(canvas, 2, 2, 48, 12, u"#X", 17, 17, 17));
+    ASSERT_TRUE(button->drawGlyph(canvas, 2, 2, 48, 12, u"#X", grey(17)));
     std::vector<std::pair<int32_t, int32_t>> squares;
     for (int32_t i = 0; i < 7; ++i) {
         squares.push_back({21 + i, 3 + i});
@@ -406,7 +406,7 @@ TEST(GlyphDrawer, ResizerIsSixLightAndSixShadedSquares)
 
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     PixelCanvas glyph(20, 20, kUntouched);
-    ASSERT_TRUE(button->drawGlyph(glyph, 0, 0, 20, 20, u"#Resizer", 184, 181, 161));
+    ASSERT_TRUE(button->drawGlyph(glyph, 0, 0, 20, 20, u"#Resizer", rgb(184, 181, 161)));
     Pooled<drawer::statusbar::win::BasicResizer> grip(drawer::statusbar::win::BasicResizer::take());
     PixelCanvas painted(20, 20, kUntouched);
     grip->paint(painted, 0, 0, 20, 20);
@@ -428,15 +428,15 @@ TEST(GlyphDrawer, KnownNamesDrawAndOthersDoNot)
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     for (std::u16string_view name : {u"#_", u"#Play", u"#Down", u"#Check", u"#\u2199", u"#KeepRatio", u"#Color-zz"}) {
         PixelCanvas canvas(20, 20, kUntouched);
-        EXPECT_TRUE(button->drawGlyph(canvas, 0, 0, 20, 20, name, 9, 9, 9));
+        EXPECT_TRUE(button->drawGlyph(canvas, 0, 0, 20, 20, name, grey(9)));
         EXPECT_GT(canvas.changedCount(), 0);
     }
     PixelCanvas sample(20, 20, kUntouched);
-    ASSERT_TRUE(button->drawGlyph(sample, 0, 0, 20, 20, u"#Color-ff8000", 9, 9, 9));
+    ASSERT_TRUE(button->drawGlyph(sample, 0, 0, 20, 20, u"#Color-ff8000", grey(9)));
     EXPECT_EQ(sample.pixel(10, 10), rgb(255, 128, 0));
     for (std::u16string_view name : {u"", u"X", u"Play", u"#Nothing", u"#", u"#x"}) {
         PixelCanvas canvas(20, 20, kUntouched);
-        EXPECT_FALSE(button->drawGlyph(canvas, 0, 0, 20, 20, name, 9, 9, 9));
+        EXPECT_FALSE(button->drawGlyph(canvas, 0, 0, 20, 20, name, grey(9)));
         EXPECT_EQ(canvas.changedCount(), 0);
     }
 }
@@ -446,8 +446,8 @@ TEST(GlyphDrawer, AWildRectanglePaintsNothing)
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     PixelCanvas canvas(20, 20, kUntouched);
     const int32_t far = 2000000000;
-    EXPECT_TRUE(button->drawGlyph(canvas, -far, -far, far, far, u"#X", 9, 9, 9));
-    EXPECT_TRUE(button->drawGlyph(canvas, 0, 0, far, far, u"#Resizer", 9, 9, 9));
+    EXPECT_TRUE(button->drawGlyph(canvas, -far, -far, far, far, u"#X", grey(9)));
+    EXPECT_TRUE(button->drawGlyph(canvas, 0, 0, far, far, u"#Resizer", grey(9)));
     EXPECT_EQ(canvas.changedCount(), 0);
     button->paint(canvas, -far, -far, far, far, 2, u"#X", nullptr, {.framed = true, .checked = true, .outlined = true});
     button->paint(canvas, -far, 0, 10, 10, 2, u"#X", nullptr, {.checked = true, .outlined = true});

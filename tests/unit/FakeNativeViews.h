@@ -3,12 +3,14 @@
 // portable code asks of them, a top-level window whose status events wait
 // in a queue until the test (the window's thread) handles them, and a host
 // that builds a window synchronously on the calling thread.
+#include <any>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -87,7 +89,8 @@ public:
     }
     void setValue(int32_t v) override { value_ = v; }
     int32_t value() const override { return value_; }
-    void setColours(uint32_t text, uint32_t background, uint32_t border) override
+    void setColours(std::optional<s::gui::drawer::Colour> text, std::optional<s::gui::drawer::Colour> background,
+                    std::optional<s::gui::drawer::Colour> border) override
     {
         textColour = text;
         backgroundColour = background;
@@ -113,7 +116,7 @@ public:
     std::vector<std::u16string> items;
     int32_t selected = -1;
     int32_t rangeMin = 0, rangeMax = 0, value_ = 0;
-    uint32_t textColour = kDefaultColour, backgroundColour = kDefaultColour, borderColour = kDefaultColour;
+    std::optional<s::gui::drawer::Colour> textColour, backgroundColour, borderColour;
     int32_t fontPoints = 0;  // 0: the dialog font
     bool acceptsFiles = false;
 };
@@ -220,18 +223,18 @@ public:
     void updateNotificationTip(std::u16string_view text) override { tip.assign(text); }
     void removeNotificationIcon() override { calls.push_back("remove icon"); }
 
-    void sendUserEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text) override
+    void sendUserEvent(std::u16string_view name, const std::any& payload) override
     {
         if (std::this_thread::get_id() == m_uiThread) {
             if (!isClosed())
-                m_owner.onUserEvent(name, first, second, text);
+                m_owner.onUserEvent(name, payload);
             return;
         }
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_closed)
             return;
         const uint64_t ticket = ++m_lastPosted;
-        m_queue.push_back({std::u16string(name), first, second, std::u16string(text), ticket});
+        m_queue.push_back({std::u16string(name), &payload, ticket});
         m_changed.notify_all();
         // Like SendMessage: back only when handled, or when the window is gone.
         m_changed.wait(lock, [&] { return m_closed || m_lastHandled >= ticket; });
@@ -269,7 +272,7 @@ public:
             event = m_queue.front();
             m_queue.pop_front();
         }
-        m_owner.onUserEvent(event.name, event.first, event.second, event.text);
+        m_owner.onUserEvent(event.name, *event.payload);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lastHandled = event.ticket;
         m_changed.notify_all();
@@ -311,9 +314,7 @@ public:
 private:
     struct Event {
         std::u16string name;
-        int32_t first = 0;
-        int32_t second = 0;
-        std::u16string text;
+        const std::any* payload = nullptr;  // the sender's: it waits until handled
         uint64_t ticket = 0;
     };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <string>
 #include <utility>
@@ -114,20 +115,29 @@ TEST(GuiEventWindow, RestoreRaisesRestoredThenSized)
     EXPECT_EQ(events::kWindowSized, all.heard[0].second);
 }
 
-TEST(GuiEventWindow, UserEventKeepsItsValuesForListeners)
+// The payload is the sender's: the window shows it to its listeners and
+// keeps nothing of it once they are done.
+TEST(GuiEventWindow, UserEventShowsItsPayloadToTheListenersOnlyWhileTheyRun)
 {
     Pooled<Window> window(Window::take());
-    std::u16string seen;
+    std::u16string seenName;
+    const std::u16string* seenText = nullptr;
     Recorder status;
     status.actOn = events::kWindowUserEvent;
-    status.action = [&] { seen = window->eventName() + u":" + window->eventText(); };
+    status.action = [&] {
+        seenName = window->eventName();
+        if (const auto* text = std::any_cast<const std::u16string*>(&window->eventPayload()))
+            seenText = *text;
+    };
     window->addListener(events::kWindowUserEvent, &status);
-    window->sendEvent(u"ProcessStatusStart", 0, 0, u"");  // no native window: nothing
+    const std::u16string fileName = u"b.png";
+    window->sendEvent(u"ProcessStatusStart", &fileName);  // no native window: nothing
     EXPECT_TRUE(status.heard.empty());
-    window->onUserEvent(u"ProcessStatusUpdate", 3, 1, u"b.png");
-    EXPECT_EQ(u"ProcessStatusUpdate:b.png", seen);
-    EXPECT_EQ(3, window->eventFirst());
-    EXPECT_EQ(1, window->eventSecond());
+    window->onUserEvent(u"ProcessStatusUpdate", std::any(&fileName));
+    EXPECT_EQ(u"ProcessStatusUpdate", seenName);
+    EXPECT_EQ(&fileName, seenText);
+    EXPECT_TRUE(window->eventName().empty());
+    EXPECT_FALSE(window->eventPayload().has_value());
 }
 
 TEST(GuiEventWindow, SizingKeepsTheMinimumHeightByMovingTheDraggedEdge)

@@ -537,11 +537,11 @@ TEST_F(MainDialog, OnlyTheDropBoxTakesDropsAndTheStatusBarIsInTheSmallFontWithAM
     s::gui::win::Label* maker = m_dialog->testAccess().makerLabel();
     EXPECT_EQ(viewOf(maker)->fontPoints, 8);
     EXPECT_EQ(viewOf(m_dialog->testAccess().statusLabel())->fontPoints, 8);
-    EXPECT_EQ(viewOf(maker)->textColour, 0x333333u);
+    EXPECT_EQ(viewOf(maker)->textColour, s::gui::drawer::colour::grey(51));
     maker->onHover(true);
-    EXPECT_EQ(viewOf(maker)->textColour, 0x0000EEu);
+    EXPECT_EQ(viewOf(maker)->textColour, s::gui::drawer::colour::rgb(0, 0, 238));
     maker->onHover(false);
-    EXPECT_EQ(viewOf(maker)->textColour, 0x333333u);
+    EXPECT_EQ(viewOf(maker)->textColour, s::gui::drawer::colour::grey(51));
     EXPECT_TRUE(openedPages().empty());
 }
 

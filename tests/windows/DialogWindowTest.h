@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -17,10 +18,25 @@
 #include "app/win/AppBase.h"
 #include "app/win/AppWindow.h"
 #include "dialogs/pellory/Dialog.h"
+#include "gui/IComponent.h"
+#include "gui/win/MenuEx.h"
+#include "gui/win/native/NativeView.h"
 #include "gui/win/native/WindowHost.h"
+#include "lang/Localizer.h"
 #include "thread/Pooled.h"
+#include "xml/MappedData.h"
 
 namespace windows_test {
+
+inline std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+// The window of a component the toolkit attached, or null.
+inline HWND handleOf(const s::gui::IComponent* component)
+{
+    const auto* view =
+        component ? dynamic_cast<const s::gui::win::native::NativeView*>(component->nativeView()) : nullptr;
+    return view ? view->handle() : nullptr;
+}
 
 class DialogWindowTest : public ::testing::Test {
 protected:
@@ -74,6 +90,30 @@ protected:
     Dialog* m_dialog = nullptr;
     std::thread m_startUp;
     HWND m_top = nullptr;
+};
+
+// The dialog in English over an in-memory store, and the window of its menu
+// bar. A pop-up a test left open is closed first, so that the window can close.
+class MenuBarDialogTest : public DialogWindowTest {
+protected:
+    void SetUp() override
+    {
+        m_context.hold(s::app::win::AppBase::take());
+        m_context->adoptLocalizer(s::lang::Localizer::loadLocalizer());
+        m_context->localizer()->selectLanguage(u"English");
+        m_context->adoptStore(s::xml::MappedData::inMemory());
+        ASSERT_NO_FATAL_FAILURE(startDialog([](std::u16string_view, std::u16string_view) {}));
+        m_bar = handleOf(m_dialog->testAccess().menuBar());
+        ASSERT_NE(m_bar, nullptr);
+    }
+    void TearDown() override
+    {
+        if (HWND popup = openPopup())
+            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        DialogWindowTest::TearDown();
+    }
+
+    HWND m_bar = nullptr;
 };
 
 }  // namespace windows_test

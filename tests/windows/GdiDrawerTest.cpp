@@ -56,7 +56,7 @@ TEST(GdiDrawer, CrossGlyphLandsOnItsPixels)
     ASSERT_TRUE(surface.ready());
     Pooled<drawer::button::win::Thin> button(drawer::button::win::Thin::take());
     drawer::GdiCanvas canvas = surface.canvas();
-    ASSERT_TRUE(button->drawGlyph(canvas, 2, 2, 48, 12, u"#X", 17, 17, 17));
+    ASSERT_TRUE(button->drawGlyph(canvas, 2, 2, 48, 12, u"#X", drawer::colour::grey(17)));
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(surface.at(21 + i, 3 + i), RGB(17, 17, 17)) << i;
         EXPECT_EQ(surface.at(28 - i, 4 + i), RGB(17, 17, 17)) << i;
@@ -65,7 +65,7 @@ TEST(GdiDrawer, CrossGlyphLandsOnItsPixels)
     EXPECT_EQ(surface.at(24, 3), kUntouched);
     // Pixel for pixel what the in-memory canvas gets from the same drawer.
     drawer::PixelCanvas reference(50, 14, drawer::fromColorRef(kUntouched));
-    button->drawGlyph(reference, 2, 2, 48, 12, u"#X", 17, 17, 17);
+    button->drawGlyph(reference, 2, 2, 48, 12, u"#X", drawer::colour::grey(17));
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 50; ++x)
             ASSERT_EQ(surface.at(x, y), drawer::toColorRef(reference.pixel(x, y))) << x << "," << y;

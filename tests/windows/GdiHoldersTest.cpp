@@ -165,6 +165,31 @@ TEST(GdiHolders, OwnedHandleClosesOnScopeExitAndTakesBothFailureValuesAsNone)
     EXPECT_FALSE(OwnedHandle(INVALID_HANDLE_VALUE));
 }
 
+// close() reports what the system said, once: a file's last writes can fail
+// there. A search is ended by FindClose, which refuses anything else, so its
+// answer shows the holder used the right call.
+TEST(GdiHolders, CloseGivesTheHandleBackNowAndASearchEndsWithFindClose)
+{
+    OwnedHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(event);
+    const HANDLE raw = event.get();
+    EXPECT_TRUE(event.close());
+    EXPECT_FALSE(event);
+    DWORD flags = 0;
+    EXPECT_FALSE(GetHandleInformation(raw, &flags));
+    EXPECT_TRUE(event.close());
+
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_NE(GetSystemDirectoryW(folder, MAX_PATH), 0u);
+    WIN32_FIND_DATAW found{};
+    s::platform::OwnedFindHandle search(FindFirstFileW((std::wstring(folder) + L"\\*").c_str(), &found));
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(FindNextFileW(search.get(), &found));
+    EXPECT_TRUE(search.close());
+    EXPECT_FALSE(s::platform::OwnedFindHandle(
+        FindFirstFileW((std::wstring(folder) + L"\\no such folder\\*").c_str(), &found)));
+}
+
 TEST(GdiHolders, OwnedMenuDestroysTheMenuWithItsAppendedSubmenus)
 {
     HMENU parent = nullptr;

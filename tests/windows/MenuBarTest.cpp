@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/win/AppBase.h"
 #include "app/win/AppWindow.h"
 #include "dialogs/pellory/Dialog.h"
 #include "gui/dialogs/About3.h"
@@ -27,13 +26,11 @@
 #include "gui/win/native/MenuBarView.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/MenuDrawer.h"
-#include "gui/win/native/NativeView.h"
 #include "gui/win/native/TopWindowView.h"
 #include "gui/win/native/WindowHost.h"
 #include "lang/LangPack.h"
 #include "lang/Localizer.h"
 #include "thread/Pooled.h"
-#include "xml/MappedData.h"
 
 #include "DialogWindowTest.h"
 #include "DibPicture.h"
@@ -41,48 +38,21 @@
 
 namespace {
 
-using s::app::win::AppBase;
 using s::app::win::AppWindow;
 using s::gui::win::MenuEx;
 using s::gui::win::native::ButtonView;
 using s::gui::win::native::MenuBarView;
-using s::gui::win::native::NativeView;
 using s::gui::win::native::TopWindowView;
 using s::image::gui::dialogs::pellory::Dialog;
 using s::thread::Pooled;
 using windows_test::classOf;
 using windows_test::DibPicture;
-using windows_test::DialogWindowTest;
+using windows_test::handleOf;
+using windows_test::MenuBarDialogTest;
+using windows_test::openPopup;
 using windows_test::textOf;
 using windows_test::waitFor;
-
-HWND handleOf(const s::gui::IComponent* component)
-{
-    const auto* view = component ? dynamic_cast<const NativeView*>(component->nativeView()) : nullptr;
-    return view ? view->handle() : nullptr;
-}
-
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-// The open pop-up menu of this process (the system's menu window class), or null.
-HWND openPopup()
-{
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) && classOf(window) == L"#32768") {
-                reinterpret_cast<Search*>(data)->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using windows_test::wide;
 
 // How many lines the open pop-up has: tells the View menu (4) from the About menu (6).
 int openPopupLines()
@@ -98,26 +68,8 @@ int openPopupLines()
 
 RECT toRect(const MenuEx::Rect& r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; }
 
-// The main dialog on its own window thread, over an in-memory store.
-class MenuBarWindow : public DialogWindowTest {
+class MenuBarWindow : public MenuBarDialogTest {
 protected:
-    void SetUp() override
-    {
-        m_context.hold(AppBase::take());
-        m_context->adoptLocalizer(s::lang::Localizer::loadLocalizer());
-        m_context->localizer()->selectLanguage(u"English");
-        m_context->adoptStore(s::xml::MappedData::inMemory());
-        ASSERT_NO_FATAL_FAILURE(startDialog([](std::u16string_view, std::u16string_view) {}));
-        m_bar = handleOf(m_dialog->testAccess().menuBar());
-        ASSERT_NE(m_bar, nullptr);
-    }
-    void TearDown() override
-    {
-        if (HWND popup = openPopup())
-            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-        DialogWindowTest::TearDown();
-    }
-
     MenuEx::Rect entryRect(int32_t entry)
     {
         return onWindowThread<MenuEx::Rect>([&] { return m_dialog->testAccess().menuBar()->entryRect(entry); });
@@ -139,8 +91,6 @@ protected:
     {
         return onWindowThread<bool>([&] { return m_appWindow->easyDrag(); }) && TopWindowView::hasEasyDrag(m_top);
     }
-
-    HWND m_bar = nullptr;
 };
 
 TEST_F(MenuBarWindow, TheBarDrawsEachEntryAndNothingBesideThem)

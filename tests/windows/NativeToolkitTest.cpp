@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <any>
 #include <utility>
 #include <vector>
 
@@ -370,8 +371,8 @@ TEST_F(NativeToolkitTest, RepeatsAndChangesFromCodeAreNotTheUsersChanges)
 TEST_F(NativeToolkitTest, ControlColoursAnswerTheParentsColourRequest)
 {
     onWindowThread([&] {
-        m_dropBox->setBackgroundColour(0xFFFFFF);
-        m_label->setColours(0xFF0000, s::gui::INativeView::kDefaultColour, s::gui::INativeView::kDefaultColour);
+        m_dropBox->setBackgroundColour(s::gui::drawer::colour::kWhite);
+        m_label->setColours(s::gui::drawer::colour::rgb(255, 0, 0), std::nullopt, std::nullopt);
         HDC dc = GetDC(m_hwnd);
         HWND label = handleOf(m_label);
         const LRESULT brush = SendMessageW(GetParent(label), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
@@ -439,13 +440,10 @@ TEST_F(NativeToolkitTest, StatusEventsAreHandledSynchronouslyOnTheWindowThread)
     Recorder recorder;
     std::u16string name;
     std::u16string text;
-    int32_t first = 0;
-    int32_t second = 0;
     recorder.setOnEvent([&] {
         name = m_window->eventName();
-        text = m_window->eventText();
-        first = m_window->eventFirst();
-        second = m_window->eventSecond();
+        if (const auto* sent = std::any_cast<const std::u16string*>(&m_window->eventPayload()))
+            text = **sent;
     });
     onWindowThread([&] { m_window->addListener(events::kWindowUserEvent, &recorder); });
 
@@ -453,7 +451,7 @@ TEST_F(NativeToolkitTest, StatusEventsAreHandledSynchronouslyOnTheWindowThread)
     std::thread worker([&] {
         // The values live on the worker's stack only while the send lasts.
         std::u16string fileName = u"C:\\images\\photo.png";
-        m_window->sendEvent(u"ProcessStatusUpdate", 3, 1, fileName);
+        m_window->sendEvent(u"ProcessStatusUpdate", &std::as_const(fileName));
         seenWhenSendReturned = recorder.events().size();
     });
     worker.join();
@@ -463,8 +461,6 @@ TEST_F(NativeToolkitTest, StatusEventsAreHandledSynchronouslyOnTheWindowThread)
     EXPECT_EQ(recorder.events()[0].type, events::kWindowUserEvent);
     EXPECT_EQ(recorder.events()[0].thread, GetWindowThreadProcessId(m_hwnd, nullptr));
     EXPECT_EQ(name, u"ProcessStatusUpdate");
-    EXPECT_EQ(first, 3);
-    EXPECT_EQ(second, 1);
     EXPECT_EQ(text, u"C:\\images\\photo.png");
 }
 
@@ -489,7 +485,7 @@ TEST_F(NativeToolkitTest, CloseCanBeCancelledAndOtherwiseEndsTheHost)
     EXPECT_FALSE(IsWindow(m_hwnd));
     // The views outlive their windows harmlessly: every call is a no-op now.
     m_label->setText(u"after the close");
-    m_window->sendEvent(u"ProcessStatusEnd", 0, 0, u"");
+    m_window->sendEvent(u"ProcessStatusEnd", std::any());
     EXPECT_EQ(m_window->nativeWindow()->frameWidth(), 0);
 }
 

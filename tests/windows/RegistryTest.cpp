@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RegistryRead.h"
 #include "app/AppSettings.h"
 #include "lang/LangResource.h"
 #include "lang/Localizer.h"
@@ -22,21 +23,15 @@ using s::reg::RootKey;
 using s::reg::ValueType;
 using s::reg::win::RegDir;
 using s::thread::Pooled;
+using windows_test::keyExists;
+using windows_test::RawValue;
+using windows_test::readRaw;
 
 namespace {
 
 const std::wstring kStoreKey = L"Software\\Vosk\\Vosk Pellory\\SaveData";
 
 std::u16string u16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-
-bool keyExists(const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
 
 bool keyIsEmpty(const std::wstring& path)
 {
@@ -49,24 +44,6 @@ bool keyIsEmpty(const std::wstring& path)
                                           nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
     return queried && subkeys == 0 && values == 0;
-}
-
-struct RawValue {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    bool found = false;
-};
-
-RawValue rawValue(const std::wstring& path, const wchar_t* name)
-{
-    RawValue value;
-    BYTE buffer[1024];
-    DWORD size = sizeof buffer;
-    value.found = RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &value.type, buffer,
-                               &size) == ERROR_SUCCESS;
-    if (value.found)
-        value.data.assign(buffer, buffer + size);
-    return value;
 }
 
 std::vector<std::u16string> g_openedPages;
@@ -118,7 +95,7 @@ TEST_F(RegistryStore, ReadingCreatesNothingWritingCreatesKeysAndADword)
     EXPECT_FALSE(keyExists(key()));
     ASSERT_TRUE(store().setInt32(u"MainWindow\\View", u"Width", 300));
     EXPECT_TRUE(keyExists(key() + L"\\MainWindow"));
-    const RawValue width = rawValue(key() + L"\\MainWindow\\View", L"Width");
+    const RawValue width = readRaw(key() + L"\\MainWindow\\View", L"Width");
     ASSERT_TRUE(width.found);
     EXPECT_EQ(width.type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(width.data, (std::vector<BYTE>{0x2C, 0x01, 0, 0}));
@@ -128,7 +105,7 @@ TEST_F(RegistryStore, ReadingCreatesNothingWritingCreatesKeysAndADword)
 TEST_F(RegistryStore, SizesDecideWhatAReadAccepts)
 {
     ASSERT_TRUE(store().setInt64(u"", u"big", -2));
-    const RawValue big = rawValue(key(), L"big");
+    const RawValue big = readRaw(key(), L"big");
     EXPECT_EQ(big.type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(big.data.size(), 8u);
     EXPECT_EQ(store().getInt32(u"", u"big", -1), -1);
@@ -148,7 +125,7 @@ TEST_F(RegistryStore, SizesDecideWhatAReadAccepts)
     EXPECT_TRUE(store().getBool(u"", u"four", false));
 
     ASSERT_TRUE(store().setString(u"", u"text", u"Gr\u00FC\u00DFe"));
-    EXPECT_EQ(rawValue(key(), L"text").type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(readRaw(key(), L"text").type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(std::u16string(store().getString(u"", u"text", u"")), u"Gr\u00FC\u00DFe");
     EXPECT_EQ(std::u16string(store().getString(u"", u"four", u"none")), u"none");
 }
@@ -156,7 +133,7 @@ TEST_F(RegistryStore, SizesDecideWhatAReadAccepts)
 TEST_F(RegistryStore, ExpandableDefaultValue)
 {
     ASSERT_TRUE(store().setExpandString(u"Paths", u"", u"%SystemRoot%\\pellory"));
-    const RawValue stored = rawValue(key() + L"\\Paths", nullptr);
+    const RawValue stored = readRaw(key() + L"\\Paths", nullptr);
     EXPECT_EQ(stored.type, static_cast<DWORD>(REG_EXPAND_SZ));
     wchar_t expected[MAX_PATH];
     ExpandEnvironmentStringsW(L"%SystemRoot%\\pellory", expected, MAX_PATH);
@@ -176,7 +153,7 @@ TEST_F(RegistryStore, DeleteKeyTakesTheSubtreeAndTheCacheForgetsIt)
     EXPECT_FALSE(keyExists(key() + L"\\A"));
     EXPECT_EQ(store().getInt32(u"A\\B", u"v", 0), 0);
     EXPECT_TRUE(store().setInt32(u"A\\B", u"v", 3));
-    EXPECT_EQ(rawValue(key() + L"\\A\\B", L"v").data, (std::vector<BYTE>{3, 0, 0, 0}));
+    EXPECT_EQ(readRaw(key() + L"\\A\\B", L"v").data, (std::vector<BYTE>{3, 0, 0, 0}));
     EXPECT_FALSE(store().deleteKey(u""));
     EXPECT_TRUE(keyExists(key()));
 }
@@ -210,9 +187,9 @@ TEST_F(RegistryStore, PostInstallPageUnderTheRealProductKey)
     RegSetKeyValueW(HKEY_CURRENT_USER, key().c_str(), L"Silent", REG_DWORD, &one, 4);
 
     EXPECT_FALSE(s::app::AppSettings::openPostInstallPage(*product, true, *localizer));
-    EXPECT_EQ(rawValue(key(), L"Silent").data, (std::vector<BYTE>{1, 0, 0, 0}));
+    EXPECT_EQ(readRaw(key(), L"Silent").data, (std::vector<BYTE>{1, 0, 0, 0}));
     EXPECT_TRUE(s::app::AppSettings::openPostInstallPage(*product, false, *localizer));
-    EXPECT_EQ(rawValue(key(), L"Silent").data, (std::vector<BYTE>{0, 0, 0, 0}));
+    EXPECT_EQ(readRaw(key(), L"Silent").data, (std::vector<BYTE>{0, 0, 0, 0}));
     EXPECT_FALSE(s::app::AppSettings::openPostInstallPage(*product, false, *localizer));
     ASSERT_EQ(g_openedPages.size(), 1u);
     EXPECT_EQ(g_openedPages[0].rfind(u"https://", 0), 0u);

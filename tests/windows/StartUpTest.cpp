@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PelloryProcess.h"
+#include "RegistryRead.h"
 #include "app/PelloryApp.h"
 #include "app/win/AppBase.h"
 #include "app/win/RunningCopy.h"
@@ -26,7 +27,10 @@
 using s::app::win::AppBase;
 using s::app::win::RunningCopy;
 using s::thread::Pooled;
+using windows_test::keyExists;
 using windows_test::programFolder;
+using windows_test::RawValue;
+using windows_test::readRaw;
 
 namespace {
 
@@ -81,33 +85,6 @@ const bool g_childChecked = [] {
 // --- Registry values the tests change and put back ---
 
 std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-
-bool keyExists(const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
-struct RawValue {
-    bool found = false;
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-};
-
-RawValue readRaw(const std::wstring& path, const wchar_t* name)
-{
-    RawValue value;
-    BYTE buffer[2048];
-    DWORD size = sizeof buffer;
-    value.found = RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &value.type, buffer,
-                               &size) == ERROR_SUCCESS;
-    if (value.found)
-        value.data.assign(buffer, buffer + size);
-    return value;
-}
 
 std::wstring readText(const std::wstring& path, const wchar_t* name)
 {

@@ -49,23 +49,18 @@ using windows_test::descendantsOf;
 using windows_test::DialogWindowTest;
 using windows_test::DibPicture;
 using windows_test::dropInto;
+using windows_test::handleOf;
 using windows_test::kStoreKey;
 using windows_test::MainWindowOf;
+using windows_test::MenuBarDialogTest;
+using windows_test::openPopup;
 using windows_test::PelloryProcess;
 using windows_test::ProductKeyAside;
 using windows_test::readDword;
 using windows_test::textOf;
 using windows_test::waitFor;
+using windows_test::wide;
 namespace fs = std::filesystem;
-
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-HWND handleOf(const s::gui::IComponent* component)
-{
-    const auto* view =
-        component ? dynamic_cast<const s::gui::win::native::NativeView*>(component->nativeView()) : nullptr;
-    return view ? view->handle() : nullptr;
-}
 
 SIZE clientSize(HWND window)
 {
@@ -160,7 +155,7 @@ TEST_F(StatusBarUnderTheMouse, TheMakersNameTurnsBlueUnderTheMouseAndBackWhenItL
     pointAtTheName();
     EXPECT_GT(bluePixels(), 0);
     // Blue is (0, 0, 238) exactly where the strokes are solid.
-    EXPECT_EQ(m_dialog->testAccess().makerLabel()->hoverColour(), 0x0000EEu);
+    EXPECT_EQ(m_dialog->testAccess().makerLabel()->hoverColour(), s::gui::drawer::colour::rgb(0, 0, 238));
 
     SetCursorPos(0, 0);
     SendMessageW(m_maker, WM_MOUSELEAVE, 0, 0);
@@ -349,38 +344,14 @@ TEST_F(StrengthThroughTheWindow, BlurWithASliderMoveAndATypedStrengthConvertsSto
 
 // --- Magyar from the menu, read back from every window ---
 
-// The open pop-up menu of this process (the system's menu window class), or null.
-HWND openPopup()
-{
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && classOf(window) == L"#32768")
-            return window;
-    }
-    return nullptr;
-}
-
-class LanguageThroughTheWindow : public DialogWindowTest {
+class LanguageThroughTheWindow : public MenuBarDialogTest {
 protected:
     void SetUp() override
     {
-        m_context.hold(AppBase::take());
-        m_context->adoptLocalizer(s::lang::Localizer::loadLocalizer());
-        m_context->localizer()->selectLanguage(u"English");
-        m_context->adoptStore(s::xml::MappedData::inMemory());
-        ASSERT_NO_FATAL_FAILURE(startDialog([](std::u16string_view, std::u16string_view) {}));
-        m_bar = handleOf(m_dialog->testAccess().menuBar());
-        ASSERT_NE(m_bar, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MenuBarDialogTest::SetUp());
         // The pack itself, apart from the window's, says what Hungarian reads.
         m_pack.hold(s::lang::Localizer::loadLocalizer());
         ASSERT_TRUE(m_pack && m_pack->selectLanguage(u"Hungarian"));
-    }
-    void TearDown() override
-    {
-        if (HWND popup = openPopup())
-            PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-        DialogWindowTest::TearDown();
     }
 
     std::wstring hungarian(int32_t textId) const { return wide(m_pack->text(textId)); }
@@ -410,7 +381,6 @@ protected:
         return lines;
     }
 
-    HWND m_bar = nullptr;
     Pooled<s::lang::Localizer> m_pack;
 };
 

@@ -136,4 +136,24 @@ inline HWND visibleWindowTitled(DWORD processId, const std::wstring& title)
 inline bool iconized(HWND window) { return !IsWindowVisible(window) || IsIconic(window); }
 inline bool shownNormally(HWND window) { return IsWindowVisible(window) && !IsIconic(window); }
 
+// The open pop-up menu of this process (the system's menu window class), or null.
+inline HWND openPopup()
+{
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(window) && classOf(window) == L"#32768") {
+                reinterpret_cast<Search*>(data)->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace windows_test

@@ -2,11 +2,11 @@
 #include <tlhelp32.h>
 
 #include "app/win/RunningCopy.h"
-#include "gui/win/native/GdiHolders.h"
+#include "platform/HandleHolder_win32.h"
 
 namespace s::app::win {
 
-using s::gui::win::native::OwnedHandle;
+using s::platform::OwnedHandle;
 
 namespace {
 

@@ -42,9 +42,9 @@ constexpr int32_t kSmallCloseHeight = 14;
 constexpr int32_t kNamePoints = 11;
 constexpr int32_t kHeadingPoints = 10;
 // Used when the skin gives no colours (it always does in the program).
-constexpr uint32_t kPlainBackground = 0x747474;
-constexpr uint32_t kPlainText = 0xFFFFFF;
-constexpr uint32_t kPlainLink = 0xC3EA00;
+constexpr s::gui::drawer::Colour kPlainBackground = s::gui::drawer::colour::grey(116);
+constexpr s::gui::drawer::Colour kPlainText = s::gui::drawer::colour::kWhite;
+constexpr s::gui::drawer::Colour kPlainLink = s::gui::drawer::colour::rgb(195, 234, 0);
 
 }  // namespace
 
@@ -143,11 +143,11 @@ void About3::build()
     s::gui::drawer::Skinner* skinner = m_window->skinner();
     if (s::gui::drawer::ISkin* skin = skinner ? skinner->currentSkin() : nullptr) {
         if (const auto* frame = dynamic_cast<const s::gui::drawer::window::win::Thin*>(skin->window()))
-            m_background = frame->fillColour().toControlOrder();
+            m_background = frame->fillColour();
         if (s::gui::drawer::IText* texts = skin->text())
-            m_textColour = texts->fontSetting(0).textColour().toControlOrder();
+            m_textColour = texts->fontSetting(0).textColour();
         if (const auto* counter = dynamic_cast<const s::gui::drawer::counter::win::Basic*>(skin->counter()))
-            m_linkColour = counter->firstColour().toControlOrder();
+            m_linkColour = counter->firstColour();
     }
 
     Box* content = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100, .heightPercent = 100, .vSpacing = 6, .marginLeftRight = 10, .marginTopBottom = 6});
@@ -218,7 +218,7 @@ Box* About3::buildFacts()
     m_link = makeLabel(text(kTextMakerPage));
     m_link->setFontStyle(0, Label::Weight::kRegular, Label::Underline::kUnderlined);
     m_link->setClickable(true);
-    m_link->setColours(m_linkColour, m_background, s::gui::INativeView::kDefaultColour);
+    m_link->setColours(m_linkColour, m_background, std::nullopt);
     values->addChild(m_link);
     table->addChild(labels);
     table->addChild(values);
@@ -242,7 +242,7 @@ Label* About3::makeLabel(std::u16string_view value)
 {
     Label* label = Label::take();
     label->setText(value);
-    label->setColours(m_textColour, m_background, s::gui::INativeView::kDefaultColour);
+    label->setColours(m_textColour, m_background, std::nullopt);
     return label;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/IObject.h"
+#include "gui/drawer/Colour.h"
 #include "gui/events/IEventListener.h"
 #include "thread/PooledBy.h"
 
@@ -91,9 +92,9 @@ private:
     s::gui::win::Button* m_closeButton = nullptr;    // owned through the window
     s::gui::win::Button* m_smallCloseButton = nullptr;
     s::gui::win::Label* m_link = nullptr;
-    uint32_t m_background = 0;  // 0x00RRGGBB of the skin's fill
-    uint32_t m_textColour = 0;
-    uint32_t m_linkColour = 0;
+    s::gui::drawer::Colour m_background;  // the skin's fill
+    s::gui::drawer::Colour m_textColour;
+    s::gui::drawer::Colour m_linkColour;
 };
 
 }  // namespace s::gui::dialogs

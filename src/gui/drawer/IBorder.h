@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "base/IObject.h"
+#include "gui/drawer/Colour.h"
 
 namespace s::gui::drawer {
 
@@ -21,7 +22,7 @@ public:
     static constexpr int32_t kRoundCorners = 2;
 
     virtual void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
-                       int32_t cornerKind, uint32_t red, uint32_t green, uint32_t blue) = 0;
+                       int32_t cornerKind, Colour colour) = 0;
 };
 
 }  // namespace s::gui::drawer

@@ -36,7 +36,7 @@ public:
                        std::u16string_view caption, const s::gui::win::FontSetting* font, Look look) = 0;
     // True when the caption named a glyph and it was drawn.
     virtual bool drawGlyph(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                           std::u16string_view caption, uint32_t red, uint32_t green, uint32_t blue) = 0;
+                           std::u16string_view caption, Colour colour) = 0;
     // The caption colours into a control's font settings (null ones skipped).
     virtual void applyTo(s::gui::win::FontSetting* normal, s::gui::win::FontSetting* disabled) const = 0;
     virtual void applyCheckedTo(s::gui::win::FontSetting* checked) const = 0;

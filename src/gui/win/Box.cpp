@@ -33,9 +33,9 @@ void Box::reset()
     m_hSpacing = m_vSpacing = 0;
     m_minimumWidth = kUnset;
     m_collapsedWidth = m_collapsedHeight = false;
-    m_backgroundColour = kSystemFaceColour;
+    m_backgroundColour.reset();
     m_borderStyle = BorderStyle::kNone;
-    m_borderColour = 0;
+    m_borderColour = drawer::colour::kBlack;
     m_droppedFiles.clear();
     m_wheelLines = 0;
     m_droppedAddress.clear();
@@ -170,7 +170,7 @@ void Box::onAddressDropped(std::u16string_view address)
     notify(events::kBoxAddressDropped);
 }
 
-void Box::setBorder(BorderStyle style, uint32_t colour)
+void Box::setBorder(BorderStyle style, drawer::Colour colour)
 {
     m_borderStyle = style;
     m_borderColour = colour;

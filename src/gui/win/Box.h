@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gui/IBox.h"
+#include "gui/drawer/Colour.h"
 #include "gui/win/Container.h"
 #include "str/strarray/StrArray.h"
 #include "thread/PooledBy.h"
@@ -21,9 +23,6 @@ namespace s::gui::win {
 // that no child took, finished layout passes and its own moves.
 class Box : public Container<IBox>, public s::thread::PooledBy<Box> {
 public:
-    // The system's button-face colour, taken when the box paints.
-    static constexpr uint32_t kSystemFaceColour = 0xFF000000u;
-
     Box() = default;
     // The pool may delete a box without resetting it; the children go back anyway.
     ~Box() override { resetContainer(); }
@@ -79,13 +78,15 @@ public:
     void setMinimumWidth(int32_t n) { m_minimumWidth = n; }
     void setCollapsedWidth(bool flag) { m_collapsedWidth = flag; }
     void setCollapsedHeight(bool flag) { m_collapsedHeight = flag; }
-    void setBackgroundColour(uint32_t colour) { m_backgroundColour = colour; }
+    // None: the colour of the nearest box around it that has one, else the
+    // system's button face, taken when the box paints.
+    void setBackgroundColour(std::optional<drawer::Colour> colour) { m_backgroundColour = colour; }
     // The line the box draws around or under itself: a plain frame in a
-    // colour (0x00RRGGBB), or the shaded line under a window's menu bar.
+    // colour, or the shaded line under a window's menu bar.
     enum class BorderStyle { kNone, kPlain, kUnderWindowMenu };
-    void setBorder(BorderStyle style, uint32_t colour = 0);
+    void setBorder(BorderStyle style, drawer::Colour colour = drawer::colour::kBlack);
     BorderStyle borderStyle() const { return m_borderStyle; }
-    uint32_t borderColour() const { return m_borderColour; }
+    drawer::Colour borderColour() const { return m_borderColour; }
 
     Align hAlign() const { return m_hAlign; }
     Align vAlign() const { return m_vAlign; }
@@ -94,7 +95,7 @@ public:
     int32_t minimumWidth() const { return m_minimumWidth; }
     bool isCollapsedWidth() const { return m_collapsedWidth; }
     bool isCollapsedHeight() const { return m_collapsedHeight; }
-    uint32_t backgroundColour() const { return m_backgroundColour; }
+    std::optional<drawer::Colour> backgroundColour() const { return m_backgroundColour; }
 
     // --- Called by the native adapter on the window's thread ---
     // Files dropped from the shell, full paths in the shell's order (each
@@ -125,9 +126,9 @@ private:
     int32_t m_minimumWidth = kUnset;
     bool m_collapsedWidth = false;
     bool m_collapsedHeight = false;
-    uint32_t m_backgroundColour = kSystemFaceColour;
+    std::optional<drawer::Colour> m_backgroundColour;
     BorderStyle m_borderStyle = BorderStyle::kNone;
-    uint32_t m_borderColour = 0;
+    drawer::Colour m_borderColour = drawer::colour::kBlack;
     s::str::strarray::StrArray m_droppedFiles;
     int32_t m_wheelLines = 0;
     std::u16string m_droppedAddress;

@@ -45,7 +45,8 @@ void Control::updateLanguage()
     measure();
 }
 
-void Control::setColours(uint32_t text, uint32_t background, uint32_t border)
+void Control::setColours(std::optional<drawer::Colour> text, std::optional<drawer::Colour> background,
+                         std::optional<drawer::Colour> border)
 {
     m_textColour = text;
     m_backgroundColour = background;
@@ -70,9 +71,9 @@ void Control::resetControl()
     m_text.clear();
     m_textId = 0;
     m_localizer = nullptr;
-    m_textColour = INativeView::kDefaultColour;
-    m_backgroundColour = INativeView::kDefaultColour;
-    m_borderColour = INativeView::kDefaultColour;
+    m_textColour.reset();
+    m_backgroundColour.reset();
+    m_borderColour.reset();
     resetComponent();
 }
 

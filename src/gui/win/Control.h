@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,9 @@ public:
     // measures it; a control without a text id keeps its text.
     virtual void updateLanguage();
 
-    // 0x00RRGGBB or INativeView::kDefaultColour.
-    void setColours(uint32_t text, uint32_t background, uint32_t border);
+    // None: the system's colour (INativeView::setColours).
+    void setColours(std::optional<drawer::Colour> text, std::optional<drawer::Colour> background,
+                    std::optional<drawer::Colour> border);
 
     void addListener(int32_t type, events::IEventListener* listener) { m_events.add(type, listener); }
     void removeListener(int32_t type, events::IEventListener* listener) { m_events.remove(type, listener); }
@@ -79,9 +81,9 @@ protected:
     std::u16string m_text;
     int32_t m_textId = 0;
     s::lang::Localizer* m_localizer = nullptr;
-    uint32_t m_textColour = INativeView::kDefaultColour;
-    uint32_t m_backgroundColour = INativeView::kDefaultColour;
-    uint32_t m_borderColour = INativeView::kDefaultColour;
+    std::optional<drawer::Colour> m_textColour;
+    std::optional<drawer::Colour> m_backgroundColour;
+    std::optional<drawer::Colour> m_borderColour;
     events::EventLists m_events;
 };
 

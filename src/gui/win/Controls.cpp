@@ -34,7 +34,7 @@ void Label::reset()
     m_clickable = false;
     m_fontPoints = 0;
     m_bold = m_underline = false;
-    m_hoverColour = INativeView::kDefaultColour;
+    m_hoverColour.reset();
     m_hovered = false;
     resetControl();
 }
@@ -81,7 +81,7 @@ void Label::showTextColour()
 {
     // The hover colour is only shown, never kept: setColours() stays the
     // label's own colour.
-    const bool hoverShown = m_hovered && m_clickable && m_hoverColour != INativeView::kDefaultColour;
+    const bool hoverShown = m_hovered && m_clickable && m_hoverColour;
     if (m_native)
         m_native->setColours(hoverShown ? m_hoverColour : m_textColour, m_backgroundColour, m_borderColour);
 }

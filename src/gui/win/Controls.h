@@ -54,10 +54,10 @@ public:
     int32_t fontPoints() const { return m_fontPoints; }
     bool isBold() const { return m_bold; }
     bool isUnderlined() const { return m_underline; }
-    // A clickable label's text colour while the mouse is over it
-    // (0x00RRGGBB); INativeView::kDefaultColour keeps its own colour.
-    void setHoverColour(uint32_t colour) { m_hoverColour = colour; }
-    uint32_t hoverColour() const { return m_hoverColour; }
+    // A clickable label's text colour while the mouse is over it; none
+    // keeps its own colour.
+    void setHoverColour(std::optional<drawer::Colour> colour) { m_hoverColour = colour; }
+    std::optional<drawer::Colour> hoverColour() const { return m_hoverColour; }
     bool isHovered() const { return m_hovered; }
     // A click on a clickable label: the press and the release both over it.
     void onNativeChange() override;
@@ -77,7 +77,7 @@ private:
     int32_t m_fontPoints = 0;
     bool m_bold = false;
     bool m_underline = false;
-    uint32_t m_hoverColour = INativeView::kDefaultColour;
+    std::optional<drawer::Colour> m_hoverColour;
     bool m_hovered = false;
 };
 

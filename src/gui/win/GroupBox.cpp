@@ -110,7 +110,7 @@ void GroupBox::setInsets(int32_t top)
     m_marginTop = top;
 }
 
-void GroupBox::setFrameColour(uint32_t colour)
+void GroupBox::setFrameColour(drawer::Colour colour)
 {
     m_frameColour = colour;
     if (m_native)

@@ -27,9 +27,8 @@ void Window::reset()
     m_title.clear();
     m_topmost = m_easyDrag = m_active = m_iconized = m_iconShown = m_closed = false;
     m_lastDeactivationMs = 0;
-    m_eventName.clear();
-    m_eventFirst = m_eventSecond = 0;
-    m_eventText.clear();
+    m_eventName = {};
+    m_eventPayload = nullptr;
 }
 
 void Window::attachNative(INativeWindow* view)
@@ -173,10 +172,10 @@ ILayoutManager* Window::layoutManager() const
     return &s::gui::layout::Vertical::shared();
 }
 
-void Window::sendEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text)
+void Window::sendEvent(std::u16string_view name, const std::any& payload)
 {
     if (m_nativeWindow)
-        m_nativeWindow->sendUserEvent(name, first, second, text);
+        m_nativeWindow->sendUserEvent(name, payload);
 }
 
 void Window::showMessage(std::u16string_view title, std::u16string_view text)
@@ -399,14 +398,15 @@ void Window::onWake()
     activate();
 }
 
-void Window::onUserEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text)
+void Window::onUserEvent(std::u16string_view name, const std::any& payload)
 {
-    // Kept until the next event, for listeners to read.
-    m_eventName.assign(name);
-    m_eventFirst = first;
-    m_eventSecond = second;
-    m_eventText.assign(text);
+    // The sender waits while the listeners run, so its payload is only
+    // pointed to, and forgotten before the sender goes on.
+    m_eventName = name;
+    m_eventPayload = &payload;
     notify(events::kWindowUserEvent);
+    m_eventName = {};
+    m_eventPayload = nullptr;
 }
 
 void Window::onNativeSize(int32_t outerWidth, int32_t outerHeight, SizeState state)

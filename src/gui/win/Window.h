@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,13 +89,14 @@ public:
     ILayoutManager* layoutManager() const override;
     void cancelClose() override { m_closeCancelled = true; }
 
-    // Sends a status event to the window's thread and waits until its
-    // listeners have handled it; without a native window it does nothing.
-    void sendEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text);
-    const std::u16string& eventName() const { return m_eventName; }
-    int32_t eventFirst() const { return m_eventFirst; }
-    int32_t eventSecond() const { return m_eventSecond; }
-    const std::u16string& eventText() const { return m_eventText; }
+    // Sends an event to the window's thread and waits until its listeners
+    // have handled it; without a native window it does nothing. The payload
+    // is the sender's: the listeners read it through eventPayload() while
+    // they handle the event, and nothing of it is kept afterwards.
+    void sendEvent(std::u16string_view name, const std::any& payload);
+    // The event being handled; empty outside the listeners' calls.
+    std::u16string_view eventName() const { return m_eventName; }
+    const std::any& eventPayload() const { return m_eventPayload ? *m_eventPayload : kNoPayload; }
     // A message for the user that belongs to this window: it stays above
     // it, and the window takes no input until the message is acknowledged.
     // Without a native window it is shown on its own.
@@ -146,7 +148,7 @@ public:
     // --- Called by the native adapter on the window's thread ---
     // The close box or a close request: true when the window may close.
     bool onCloseRequested();
-    void onUserEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text);
+    void onUserEvent(std::u16string_view name, const std::any& payload);
     // The outer size after a size change, and the window's new state.
     void onNativeSize(int32_t outerWidth, int32_t outerHeight, SizeState state);
     // The outer top-left corner on the screen after the window was placed or
@@ -228,10 +230,9 @@ private:
     bool m_closeCancelled = false;
     SizeState m_sizeState = SizeState::kRestored;
     MiddleClickAction m_middleClickAction = MiddleClickAction::kDoNothing;
-    std::u16string m_eventName;
-    int32_t m_eventFirst = 0;
-    int32_t m_eventSecond = 0;
-    std::u16string m_eventText;
+    static inline const std::any kNoPayload;
+    std::u16string_view m_eventName;          // the sender's, while its event is handled
+    const std::any* m_eventPayload = nullptr;  // likewise
 };
 
 }  // namespace s::gui::win

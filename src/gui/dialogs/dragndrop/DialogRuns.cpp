@@ -1,5 +1,6 @@
 #include "gui/dialogs/dragndrop/Dialog.h"
 
+#include <any>
 #include <chrono>
 
 #include "archive/CallBack.h"
@@ -33,8 +34,7 @@ int64_t nowMs()
 }
 
 // The one place that names the status events: they cross to the window's
-// thread as its user event (a window message), and the name tells them apart
-// there.
+// thread as its user event (a window message), the status itself its payload.
 std::u16string_view windowEventName(RunStatus::Kind kind)
 {
     switch (kind) {
@@ -43,17 +43,6 @@ std::u16string_view windowEventName(RunStatus::Kind kind)
     case RunStatus::Kind::kEnded: return u"ProcessStatusEnd";
     }
     return u"";
-}
-
-bool kindOfWindowEvent(std::u16string_view name, RunStatus::Kind& kind)
-{
-    for (const RunStatus::Kind each : {RunStatus::Kind::kStarted, RunStatus::Kind::kUpdate, RunStatus::Kind::kEnded}) {
-        if (name == windowEventName(each)) {
-            kind = each;
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -104,26 +93,15 @@ void Dialog::sendStatus(const RunStatus& status)
     Window* window = m_window;
     if (!window)
         return;
-    // An end carries its count and folder where an update has its entries and file name.
-    const bool ended = status.kind == RunStatus::Kind::kEnded;
-    window->sendEvent(windowEventName(status.kind), ended ? status.unwritten : status.entries, status.index,
-                      ended ? status.unwrittenFolder : status.fileName);
+    // The status and its texts stay on this thread's stack: the send waits
+    // until the window has shown it.
+    window->sendEvent(windowEventName(status.kind), &status);
 }
 
 void Dialog::onStatus()
 {
-    RunStatus status;
-    if (!kindOfWindowEvent(m_window->eventName(), status.kind))
-        return;
-    if (status.kind == RunStatus::Kind::kEnded) {
-        status.unwritten = m_window->eventFirst();
-        status.unwrittenFolder = m_window->eventText();
-    } else {
-        status.entries = m_window->eventFirst();
-        status.index = m_window->eventSecond();
-        status.fileName = m_window->eventText();
-    }
-    showStatus(status);
+    if (const auto* status = std::any_cast<const RunStatus*>(&m_window->eventPayload()))
+        showStatus(**status);
 }
 
 void Dialog::showStatus(const RunStatus& status)

@@ -33,17 +33,18 @@ using s::gui::win::Spacer;
 using s::gui::win::StatusBar;
 using s::gui::win::Window;
 namespace events = s::gui::events;
+namespace colour = s::gui::drawer::colour;
+using s::gui::drawer::Colour;
 
 namespace {
 
-constexpr uint32_t kDefaultColour = s::gui::INativeView::kDefaultColour;
-constexpr uint32_t kDropTextColour = 0x777777;    // (119, 119, 119)
+constexpr Colour kDropTextColour = colour::grey(119);
 constexpr int32_t kSizeGripRoom = 14;
-constexpr uint32_t kFrameColour = 0x919B9C;       // (145, 155, 156): drop box and strength panel
-constexpr uint32_t kMakerTextColour = 0x333333;   // (51, 51, 51)
-constexpr uint32_t kMakerHoverColour = 0x0000EE;  // (0, 0, 238): a link under the mouse
-constexpr int32_t kStatusFontPoints = 8;          // the status bar's small font
-constexpr uint32_t kPanelBackground = 0xFFFFFF;
+constexpr Colour kFrameColour = colour::rgb(145, 155, 156);  // drop box and strength panel
+constexpr Colour kMakerTextColour = colour::grey(51);
+constexpr Colour kMakerHoverColour = colour::rgb(0, 0, 238);  // a link under the mouse
+constexpr int32_t kStatusFontPoints = 8;                      // the status bar's small font
+constexpr Colour kPanelBackground = colour::kWhite;
 
 constexpr int32_t kMenuLineHeight = 7;
 constexpr int32_t kStatusGap = 3;
@@ -154,7 +155,7 @@ Label* Dialog::makeDropBoxLabel(int32_t textId)
 {
     Label* label = Label::take();
     label->setTextId(textId, m_localizer);
-    label->setColours(kDropTextColour, kDefaultColour, kDefaultColour);
+    label->setColours(kDropTextColour, std::nullopt, std::nullopt);
     return label;
 }
 
@@ -211,7 +212,7 @@ StatusBar* Dialog::buildStatusBar()
     m_makerLabel = Label::take();
     m_makerLabel->setText(kMakerName);
     m_makerLabel->setClickable(true);
-    m_makerLabel->setColours(kMakerTextColour, kDefaultColour, kDefaultColour);
+    m_makerLabel->setColours(kMakerTextColour, std::nullopt, std::nullopt);
     m_makerLabel->setHoverColour(kMakerHoverColour);
     m_makerLabel->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
     m_makerSection->addChild(m_makerLabel);

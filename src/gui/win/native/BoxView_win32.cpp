@@ -13,8 +13,8 @@ COLORREF BoxView::inheritedBackground() const
     // box around it, so a page inside a white panel is white too.
     for (const IComponent* at = &m_box; at; at = at->parent()) {
         const auto* around = dynamic_cast<const Box*>(at);
-        if (around && around->backgroundColour() != Box::kSystemFaceColour)
-            return toColorRef(around->backgroundColour());
+        if (around && around->backgroundColour())
+            return toColorRef(*around->backgroundColour());
     }
     return GetSysColor(COLOR_BTNFACE);
 }

@@ -24,7 +24,8 @@ public:
     ContainerView(IComponent& owner, NativeKind kind) : NativeView(owner, kind) {}
     bool create(HWND parent);
 
-    void setColours(uint32_t text, uint32_t background, uint32_t border) override;
+    void setColours(std::optional<drawer::Colour> text, std::optional<drawer::Colour> background,
+                    std::optional<drawer::Colour> border) override;
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void setAcceptsFiles(bool accepts) override;
     // The top-level window was enabled or disabled: while it is disabled its

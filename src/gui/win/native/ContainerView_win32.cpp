@@ -67,11 +67,12 @@ void ContainerView::followEnabled(HWND topLevel, bool enabled)
         reinterpret_cast<LPARAM>(&change));
 }
 
-void ContainerView::setColours(uint32_t text, uint32_t background, uint32_t border)
+void ContainerView::setColours(std::optional<drawer::Colour> text, std::optional<drawer::Colour> background,
+                               std::optional<drawer::Colour> border)
 {
-    if (!isDefaultColour(border))
-        setBorder(Border::kPlain, toColorRef(border));
-    NativeView::setColours(text, background, kDefaultColour);
+    if (border)
+        setBorder(Border::kPlain, toColorRef(*border));
+    NativeView::setColours(text, background, std::nullopt);
 }
 
 void ContainerView::setBorder(Border border, COLORREF colour)

@@ -33,14 +33,14 @@ void paintPlainBorder(HDC dc, int32_t width, int32_t height, COLORREF colour)
 {
     GdiCanvas canvas(dc);
     Pooled<s::gui::drawer::border::win::Plain> border(s::gui::drawer::border::win::Plain::take());
-    border->paint(canvas, 0, 0, width, height, 0, 0, GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    border->paint(canvas, 0, 0, width, height, 0, 0, s::gui::drawer::fromColorRef(colour));
 }
 
 void paintUnderWindowMenu(HDC dc, int32_t width)
 {
     GdiCanvas canvas(dc);
     Pooled<s::gui::drawer::border::win::UnderWindowMenu> strip(s::gui::drawer::border::win::UnderWindowMenu::take());
-    strip->paint(canvas, 0, 0, width, kUnderMenuRows, 0, 0, 0, 0, 0);
+    strip->paint(canvas, 0, 0, width, kUnderMenuRows, 0, 0, s::gui::drawer::colour::kBlack);
 }
 
 void paintGroupBox(HDC dc, const RECT& bounds, std::u16string_view title, HFONT font, int32_t titleWidth,

@@ -10,43 +10,12 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/HandleHolder_win32.h"
+
 namespace s::gui::win::native {
 
-// A handle given back on scope exit through its Kind: the handle type, how
-// to give one back, and which values mean no handle (the system's creators
-// fail with null, some with INVALID_HANDLE_VALUE).
-template <class Kind>
-class Owned {
-public:
-    using Handle = typename Kind::Handle;
-
-    Owned() = default;
-    explicit Owned(Handle handle) : m_handle(Kind::isNone(handle) ? nullptr : handle) {}
-    ~Owned() { reset(); }
-    Owned(Owned&& other) noexcept : m_handle(other.release()) {}
-    Owned& operator=(Owned&& other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-
-    Handle get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    // The caller owns the handle from now on.
-    Handle release() { return std::exchange(m_handle, nullptr); }
-    void reset(Handle handle = nullptr)
-    {
-        if (m_handle)
-            Kind::giveBack(m_handle);
-        m_handle = Kind::isNone(handle) ? nullptr : handle;
-    }
-
-private:
-    Handle m_handle = nullptr;  // owned
-};
+using s::platform::Owned;
+using s::platform::OwnedHandle;  // a kernel handle (process, snapshot, event)
 
 // A GDI object must no longer be selected into a device context when it is
 // deleted: declare its holder before the MemoryDc or Selection that selects
@@ -55,28 +24,20 @@ template <class GdiHandle>
 struct GdiObjectKind {
     using Handle = GdiHandle;
     static bool isNone(Handle handle) { return handle == nullptr; }
-    static void giveBack(Handle handle) { DeleteObject(handle); }
-};
-
-// A kernel handle (process, snapshot, event).
-struct KernelHandleKind {
-    using Handle = HANDLE;
-    static bool isNone(Handle handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
-    static void giveBack(Handle handle) { CloseHandle(handle); }
+    static bool giveBack(Handle handle) { return DeleteObject(handle) != FALSE; }
 };
 
 // A menu from CreatePopupMenu; the submenus appended to it go with it.
 struct MenuKind {
     using Handle = HMENU;
     static bool isNone(Handle handle) { return handle == nullptr; }
-    static void giveBack(Handle handle) { DestroyMenu(handle); }
+    static bool giveBack(Handle handle) { return DestroyMenu(handle) != FALSE; }
 };
 
 using OwnedBitmap = Owned<GdiObjectKind<HBITMAP>>;
 using OwnedBrush = Owned<GdiObjectKind<HBRUSH>>;
 using OwnedFont = Owned<GdiObjectKind<HFONT>>;
 using OwnedRegion = Owned<GdiObjectKind<HRGN>>;
-using OwnedHandle = Owned<KernelHandleKind>;
 using OwnedMenu = Owned<MenuKind>;
 
 // One object selected into a device context for a scope; the one it replaced

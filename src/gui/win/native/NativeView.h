@@ -61,7 +61,8 @@ public:
     void setText(std::u16string_view text) override;
     TextExtent measureText(std::u16string_view text) const override;
     std::u16string text() const override;
-    void setColours(uint32_t text, uint32_t background, uint32_t border) override;
+    void setColours(std::optional<drawer::Colour> text, std::optional<drawer::Colour> background,
+                    std::optional<drawer::Colour> border) override;
 
     // --- Called by the parent's window procedure for this view's window ---
     // A WM_COMMAND notification code, a WM_HSCROLL/WM_VSCROLL request.
@@ -115,9 +116,9 @@ protected:
     HWND m_window = nullptr;
     IComponent& m_owner;  // not owned: the component owns this view
     const NativeKind m_kind;
-    uint32_t m_textColour = kDefaultColour;
-    uint32_t m_backgroundColour = kDefaultColour;
-    uint32_t m_borderColour = kDefaultColour;
+    std::optional<drawer::Colour> m_textColour;
+    std::optional<drawer::Colour> m_backgroundColour;
+    std::optional<drawer::Colour> m_borderColour;
 
 private:
     // Where this view last put its window (made at 0, 0 with no size).

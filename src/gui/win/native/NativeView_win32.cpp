@@ -256,7 +256,8 @@ std::u16string NativeView::text() const
     return fromWide(buffer.data(), static_cast<size_t>(std::clamp(copied, 0, length)));
 }
 
-void NativeView::setColours(uint32_t text, uint32_t background, uint32_t border)
+void NativeView::setColours(std::optional<drawer::Colour> text, std::optional<drawer::Colour> background,
+                            std::optional<drawer::Colour> border)
 {
     m_textColour = text;
     m_backgroundColour = background;
@@ -267,8 +268,8 @@ void NativeView::setColours(uint32_t text, uint32_t background, uint32_t border)
 
 COLORREF NativeView::backgroundColour() const
 {
-    if (!isDefaultColour(m_backgroundColour))
-        return toColorRef(m_backgroundColour);
+    if (m_backgroundColour)
+        return toColorRef(*m_backgroundColour);
     return inheritedBackground();
 }
 
@@ -283,12 +284,12 @@ COLORREF NativeView::defaultControlBackground() const { return GetSysColor(COLOR
 
 HBRUSH NativeView::controlColours(HDC dc)
 {
-    const bool customText = !isDefaultColour(m_textColour);
-    const bool customBackground = !isDefaultColour(m_backgroundColour);
+    const bool customText = m_textColour.has_value();
+    const bool customBackground = m_backgroundColour.has_value();
     if (!customText && !customBackground && !takesParentBackground())
         return nullptr;
     if (customText)
-        SetTextColor(dc, toColorRef(m_textColour));
+        SetTextColor(dc, toColorRef(*m_textColour));
     COLORREF background = defaultControlBackground();
     if (customBackground || takesParentBackground())
         background = backgroundColour();
@@ -306,14 +307,14 @@ HBRUSH NativeView::brushFor(COLORREF colour)
     return m_brush.get();
 }
 
-bool NativeView::hasBorder() const { return !isDefaultColour(m_borderColour); }
+bool NativeView::hasBorder() const { return m_borderColour.has_value(); }
 
 void NativeView::paintBorder(HDC dc) const
 {
     RECT client{};
     if (!m_window || !GetClientRect(m_window, &client))
         return;
-    const OwnedBrush brush(CreateSolidBrush(toColorRef(m_borderColour)));
+    const OwnedBrush brush(CreateSolidBrush(toColorRef(*m_borderColour)));
     if (brush)
         FrameRect(dc, &client, brush.get());
 }

@@ -36,9 +36,7 @@ public:
     // the window thread handles it.
     struct UserEvent {
         std::u16string_view name;
-        int32_t first = 0;
-        int32_t second = 0;
-        std::u16string_view text;
+        const std::any& payload;
     };
     // A later handler for messages the procedure does not know (the
     // notification-area icon, for one): true when it handled the message.
@@ -72,7 +70,7 @@ public:
     int32_t frameHeight() const override;
     bool isMinimized() const override;
     void requestClose() override;
-    void sendUserEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text) override;
+    void sendUserEvent(std::u16string_view name, const std::any& payload) override;
     void setTopmost(bool topmost, bool visible) override;
     void setEasyDrag(bool easyDrag) override;
     void showWindow(bool activate) override;

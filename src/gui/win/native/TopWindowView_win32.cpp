@@ -278,7 +278,7 @@ std::optional<LRESULT> TopWindowView::onOwnMessage(UINT message, WPARAM wParam, 
         return 0;
     case kUserEventMessage:
         if (const auto* event = reinterpret_cast<const UserEvent*>(wParam))
-            m_owner.onUserEvent(event->name, event->first, event->second, event->text);
+            m_owner.onUserEvent(event->name, event->payload);
         return 0;
     case kWakeMessage:
         wake();
@@ -647,12 +647,12 @@ void TopWindowView::requestClose()
         PostMessageW(m_window, WM_CLOSE, 0, 0);
 }
 
-void TopWindowView::sendUserEvent(std::u16string_view name, int32_t first, int32_t second, std::u16string_view text)
+void TopWindowView::sendUserEvent(std::u16string_view name, const std::any& payload)
 {
     HWND window = m_window;
     if (!window)
         return;
-    const UserEvent event{name, first, second, text};
+    const UserEvent event{name, payload};
     SendMessageW(window, kUserEventMessage, reinterpret_cast<WPARAM>(&event), 0);
 }
 

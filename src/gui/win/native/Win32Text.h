@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/INativeView.h"
+#include "gui/drawer/ColorRef.h"
 
 namespace s::gui::win::native {
 
@@ -21,12 +21,6 @@ inline std::u16string fromWide(const wchar_t* text, size_t length)
     return std::u16string(reinterpret_cast<const char16_t*>(text), length);
 }
 
-// The toolkit's colours are 0x00RRGGBB; GDI wants red in the low byte.
-inline COLORREF toColorRef(uint32_t rgb)
-{
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-inline bool isDefaultColour(uint32_t colour) { return colour == INativeView::kDefaultColour; }
+using s::gui::drawer::toColorRef;
 
 }  // namespace s::gui::win::native

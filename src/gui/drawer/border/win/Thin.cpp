@@ -27,13 +27,12 @@ constexpr EdgeShades kShades[] = {
 Colour Thin::edgeColour(Colour base, uint32_t percent) const { return m_shaded ? colour::shade(base, percent) : base; }
 
 void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
-                 int32_t cornerKind, uint32_t red, uint32_t green, uint32_t blue)
+                 int32_t cornerKind, Colour base)
 {
     if (!hasArea(left, top, right, bottom) || type < kRaised || type > kOpenBottom)
         return;
     const int32_t w = right - left;
     const int32_t h = bottom - top;
-    const Colour base = colour::rgb(red, green, blue);
     const EdgeShades& shades = kShades[type];
     // Cut corners leave the corner pixels out; round ones also one more
     // pixel, which a diagonal pixel then fills (see below).

@@ -18,7 +18,7 @@ public:
     void reset() override { m_shaded = true; }
 
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
-               int32_t cornerKind, uint32_t red, uint32_t green, uint32_t blue) override;
+               int32_t cornerKind, Colour colour) override;
 
     bool isShaded() const { return m_shaded; }
     void setShaded(bool shaded) { m_shaded = shaded; }

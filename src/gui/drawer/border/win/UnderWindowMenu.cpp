@@ -13,7 +13,7 @@ constexpr Colour kDarkRow = colour::rgb(172, 168, 153);
 }  // namespace
 
 void UnderWindowMenu::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t,
-                            int32_t, uint32_t, uint32_t, uint32_t)
+                            int32_t, Colour)
 {
     if (!hasArea(left, top, right, bottom))
         return;

@@ -16,7 +16,7 @@ public:
     void reset() override {}
 
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t type,
-               int32_t cornerKind, uint32_t red, uint32_t green, uint32_t blue) override;
+               int32_t cornerKind, Colour colour) override;
 };
 
 }  // namespace s::gui::drawer::border::win

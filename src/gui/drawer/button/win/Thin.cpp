@@ -75,8 +75,7 @@ void Thin::drawBorder(ICanvas& canvas, int32_t left, int32_t top, int32_t right,
                       Colour colour)
 {
     if (m_border)
-        m_border->paint(canvas, left, top, right, bottom, type, m_style, colour::red(colour), colour::green(colour),
-                        colour::blue(colour));
+        m_border->paint(canvas, left, top, right, bottom, type, m_style, colour);
 }
 
 void Thin::paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t state,
@@ -129,8 +128,7 @@ void Thin::drawCaption(ICanvas& canvas, int32_t left, int32_t top, int32_t right
                        std::u16string_view caption, const s::gui::win::FontSetting* font, Colour glyphColour,
                        bool growText)
 {
-    if (drawGlyph(canvas, left, top, right, bottom, caption, colour::red(glyphColour), colour::green(glyphColour),
-                  colour::blue(glyphColour)))
+    if (drawGlyph(canvas, left, top, right, bottom, caption, glyphColour))
         return;
     if (!font || !m_captionText)
         return;
@@ -140,9 +138,9 @@ void Thin::drawCaption(ICanvas& canvas, int32_t left, int32_t top, int32_t right
 }
 
 bool Thin::drawGlyph(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                     std::u16string_view caption, uint32_t red, uint32_t green, uint32_t blue)
+                     std::u16string_view caption, Colour colour)
 {
-    return Glyph::draw(canvas, left, top, right, bottom, caption, colour::rgb(red, green, blue));
+    return Glyph::draw(canvas, left, top, right, bottom, caption, colour);
 }
 
 void Thin::applyTo(s::gui::win::FontSetting* normal, s::gui::win::FontSetting* disabled) const

@@ -26,7 +26,7 @@ public:
     void paint(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t state,
                std::u16string_view caption, const s::gui::win::FontSetting* font, Look look) override;
     bool drawGlyph(ICanvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   std::u16string_view caption, uint32_t red, uint32_t green, uint32_t blue) override;
+                   std::u16string_view caption, Colour colour) override;
     void applyTo(s::gui::win::FontSetting* normal, s::gui::win::FontSetting* disabled) const override;
     void applyCheckedTo(s::gui::win::FontSetting* checked) const override;
 
