@@ -189,32 +189,55 @@ void Quantizer::countUpTo(const uint32_t* topRow, int width, std::ptrdiff_t stri
     std::unique_ptr<Recent[]> recent;
     if (colors <= kRecentLeaves)
         recent.reset(new (std::nothrow) Recent[kRecentLeaves]);
+    // Neighbouring pixels mostly fall into one leaf: their sums are kept
+    // here and added to the leaf when the leaf changes. Integer sums, so the
+    // order they are added in changes nothing.
+    Node* leaf = nullptr;
+    uint64_t pixels = 0, red = 0, green = 0, blue = 0;
     for (int y = 0; y <= endY; ++y) {
         const int end = y < endY ? width : endX;
         if (end <= 0) break;
         const uint32_t* row = topRow + static_cast<std::ptrdiff_t>(y) * stride;
-        Node* leaf = nullptr;
+        bool known = false;
         uint32_t previous = 0;
         for (int x = 0; x < end; ++x) {
             const uint32_t pixel = row[x];
             if (alphaOf(pixel) == 0) continue;
             const uint32_t color = pixel & 0x00FFFFFFu;
-            if (leaf == nullptr || color != previous) {
+            if (!known || color != previous) {
+                known = true;
                 previous = color;
+                Node* next;
                 if (!recent) {
-                    leaf = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
+                    next = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
                 } else {
                     Recent& slot = recent[(color * 0x9E3779B1u) >> (32 - kRecentBits)];
                     if (slot.leaf == nullptr || slot.color != color) {
                         slot.leaf = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
                         slot.color = color;
                     }
-                    leaf = slot.leaf;
+                    next = slot.leaf;
+                }
+                if (next != leaf) {
+                    if (leaf != nullptr) addSums(leaf, pixels, red, green, blue);
+                    leaf = next;
+                    pixels = red = green = blue = 0;
                 }
             }
-            count(leaf, redOf(pixel), greenOf(pixel), blueOf(pixel));
+            ++pixels;
+            red += redOf(pixel);
+            green += greenOf(pixel);
+            blue += blueOf(pixel);
         }
     }
+    if (leaf != nullptr) addSums(leaf, pixels, red, green, blue);
+}
+
+void Quantizer::addSums(Node* leaf, uint64_t pixels, uint64_t red, uint64_t green, uint64_t blue) {
+    leaf->pixelCount += pixels;
+    leaf->redSum += red;
+    leaf->greenSum += green;
+    leaf->blueSum += blue;
 }
 
 // The finished tree's top levels as one table: for the top kIndexLevels bits
@@ -233,9 +256,12 @@ void Quantizer::indexTopLevels(const Node* node, int level, uint32_t prefix) {
 }
 
 Quantizer::Node* Quantizer::leafOf(uint32_t red, uint32_t green, uint32_t blue) const {
-    uint32_t index = 0;
-    for (int level = 0; level < kIndexLevels; ++level)
-        index = index << 3 | uint32_t(childIndex(red, green, blue, level));
+    // The top-levels index interleaves the channels' top bits, a level's
+    // red, green and blue bit side by side, the first level highest.
+    static_assert(kIndexLevels == 4, "the spread table covers four levels");
+    static constexpr uint16_t kSpread[16] = {0x000, 0x001, 0x008, 0x009, 0x040, 0x041, 0x048, 0x049,
+                                             0x200, 0x201, 0x208, 0x209, 0x240, 0x241, 0x248, 0x249};
+    const uint32_t index = uint32_t(kSpread[red >> 4]) << 2 | uint32_t(kSpread[green >> 4]) << 1 | kSpread[blue >> 4];
     Node* node = m_topLevels[index];
     for (int level = kIndexLevels; !node->isLeaf; ++level)
         node = node->children[childIndex(red, green, blue, level)];
