@@ -40,6 +40,9 @@ public:
         m_position += n;
         return p;
     }
+    // Pointer to the next n bytes, which stay unread; null when they are
+    // not all there. Does not touch ok().
+    const uint8_t* peek(size_t n) const { return has(n) ? m_data + m_position : nullptr; }
     bool skip(size_t n);
     // Absolute position; position == size is allowed (nothing left to read).
     bool seek(size_t position);

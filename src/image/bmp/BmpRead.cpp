@@ -311,6 +311,7 @@ public:
     bool run(io::ByteReader& r, Fault& fault);
 
 private:
+    bool repeatRuns8(io::ByteReader& r);
     bool repeat(uint32_t count, uint8_t value, Fault& fault);
     bool absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault);
     bool delta(io::ByteReader& r, bool& truncated, Fault& fault);
@@ -371,6 +372,40 @@ bool RleExpander::repeat(uint32_t count, uint8_t value, Fault& fault)
     return true;
 }
 
+// The codes up to the next escape, when they are 8-bit runs on a row inside
+// the picture: a photo is millions of them, mostly one or two pixels long,
+// so they are taken in a loop of their own with the column in a register
+// and no call for the shortest. Anything else is left to run(). True when
+// some code was taken.
+bool RleExpander::repeatRuns8(io::ByteReader& r)
+{
+    if (m_fourBits || m_y >= m_height) return false;
+    const size_t available = r.remaining() & ~size_t(1);
+    const uint8_t* codes = r.peek(available);
+    if (codes == nullptr) return false;
+    uint8_t* row = m_bits + size_t(m_y) * m_stride;
+    uint32_t x = m_x;
+    size_t used = 0;
+    for (; used < available; used += 2) {
+        const uint32_t count = codes[used];
+        if (count == 0) break;
+        const uint8_t value = codes[used + 1];
+        // x never passes the width, so the pixels kept stay inside the row.
+        const uint32_t kept = count < m_width - x ? count : m_width - x;
+        uint8_t* to = row + x;
+        if (kept > 2) {
+            std::memset(to, value, kept);
+        } else if (kept > 0) {
+            to[0] = value;
+            to[kept - 1] = value;
+        }
+        x += kept;
+    }
+    m_x = x;
+    r.skip(used);
+    return used > 0;
+}
+
 bool RleExpander::absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault)
 {
     if (!room(fault)) return false;
@@ -413,8 +448,8 @@ bool RleExpander::run(io::ByteReader& r, Fault& fault)
     bool truncated = false;
     bool decodedAny = false;
     while (!truncated) {
-        // Both bytes of a code in one bounds check: a photo's codes are
-        // short runs, millions of them.
+        if (repeatRuns8(r)) decodedAny = true;
+        // Both bytes of a code in one bounds check.
         const uint8_t* pair = r.view(2);
         if (pair == nullptr) {
             truncated = true;
