@@ -189,55 +189,32 @@ void Quantizer::countUpTo(const uint32_t* topRow, int width, std::ptrdiff_t stri
     std::unique_ptr<Recent[]> recent;
     if (colors <= kRecentLeaves)
         recent.reset(new (std::nothrow) Recent[kRecentLeaves]);
-    // Neighbouring pixels mostly fall into one leaf: their sums are kept
-    // here and added to the leaf when the leaf changes. Integer sums, so the
-    // order they are added in changes nothing.
-    Node* leaf = nullptr;
-    uint64_t pixels = 0, red = 0, green = 0, blue = 0;
     for (int y = 0; y <= endY; ++y) {
         const int end = y < endY ? width : endX;
         if (end <= 0) break;
         const uint32_t* row = topRow + static_cast<std::ptrdiff_t>(y) * stride;
-        bool known = false;
+        Node* leaf = nullptr;
         uint32_t previous = 0;
         for (int x = 0; x < end; ++x) {
             const uint32_t pixel = row[x];
             if (alphaOf(pixel) == 0) continue;
             const uint32_t color = pixel & 0x00FFFFFFu;
-            if (!known || color != previous) {
-                known = true;
+            if (leaf == nullptr || color != previous) {
                 previous = color;
-                Node* next;
                 if (!recent) {
-                    next = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
+                    leaf = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
                 } else {
                     Recent& slot = recent[(color * 0x9E3779B1u) >> (32 - kRecentBits)];
                     if (slot.leaf == nullptr || slot.color != color) {
                         slot.leaf = leafOf(redOf(pixel), greenOf(pixel), blueOf(pixel));
                         slot.color = color;
                     }
-                    next = slot.leaf;
-                }
-                if (next != leaf) {
-                    if (leaf != nullptr) addSums(leaf, pixels, red, green, blue);
-                    leaf = next;
-                    pixels = red = green = blue = 0;
+                    leaf = slot.leaf;
                 }
             }
-            ++pixels;
-            red += redOf(pixel);
-            green += greenOf(pixel);
-            blue += blueOf(pixel);
+            count(leaf, redOf(pixel), greenOf(pixel), blueOf(pixel));
         }
     }
-    if (leaf != nullptr) addSums(leaf, pixels, red, green, blue);
-}
-
-void Quantizer::addSums(Node* leaf, uint64_t pixels, uint64_t red, uint64_t green, uint64_t blue) {
-    leaf->pixelCount += pixels;
-    leaf->redSum += red;
-    leaf->greenSum += green;
-    leaf->blueSum += blue;
 }
 
 // The finished tree's top levels as one table: for the top kIndexLevels bits

@@ -98,7 +98,6 @@ private:
     void insert(uint32_t red, uint32_t green, uint32_t blue);
     Node* insertWalk(uint32_t red, uint32_t green, uint32_t blue);
     void count(Node* leaf, uint32_t red, uint32_t green, uint32_t blue);
-    static void addSums(Node* leaf, uint64_t pixels, uint64_t red, uint64_t green, uint64_t blue);
     bool foldDeepestNode();
 
     Node* makeNode(int level);
