@@ -60,21 +60,18 @@ void mapRowThroughQuantizer(void* context, const uint32_t* pixels, uint32_t widt
         rows->quantizer->mapRow(pixels, static_cast<int>(width), indexes, 8);
         return;
     }
-    uint32_t previous = 0;
-    uint8_t previousIndex = 0;
-    bool known = false;
-    for (uint32_t x = 0; x < width; ++x) {
-        const uint32_t p = pixels[x];
-        if (p < 0xFF000000u) {
+    uint32_t x = 0;
+    while (x < width) {
+        if (pixels[x] < 0xFF000000u) {
             rows->quantizer->mapRow(&pixels[x], 1, &indexes[x], 8);
+            ++x;
             continue;
         }
-        if (!known || p != previous) {
-            previousIndex = static_cast<uint8_t>(rows->nearest->indexOf(p));
-            previous = p;
-            known = true;
-        }
-        indexes[x] = previousIndex;
+        uint32_t end = x + 1;
+        while (end < width && pixels[end] >= 0xFF000000u)
+            ++end;
+        rows->nearest->indexRow(pixels + x, end - x, indexes + x);
+        x = end;
     }
 }
 
