@@ -232,7 +232,18 @@ bool Bitmap::decodeBytes(bool withFileHeader)
         return false;
     }
     m_lastFault = Fault::kNone;
-    if (m_source.m_compression == kBiRle8 || m_source.m_compression == kBiRle4) {
+    if (m_source.m_compression == kBiRle8) {
+        // Whether the codes hold the whole picture is known only by running
+        // them: they are expanded now, each index straight to its colour in
+        // the picture toImageSet hands over, and the file is let go.
+        if (!expandRuns()) {
+            const Fault why = m_lastFault;
+            reset();
+            m_lastFault = why;
+            return false;
+        }
+        dropFile();
+    } else if (m_source.m_compression == kBiRle4) {
         // Whether the codes hold the whole picture is known only by running
         // them: they are expanded now, at one byte a pixel at most, and the
         // file is let go.
@@ -323,6 +334,21 @@ bool Bitmap::streamRows(s::io::IInputStream& in)
     // A picture cut short is kept (its missing rows read as zero) but reported.
     m_lastFault = truncated ? Fault::kTruncatedPixels : Fault::kNone;
     return !truncated;
+}
+
+bool Bitmap::expandRuns()
+{
+    m_picture = BufferedImage::createImage(width(), height());
+    if (!m_picture) {
+        m_lastFault = Fault::kOutOfMemory;
+        return false;
+    }
+    bool hasAlpha = false;
+    const ptrdiff_t rowStride = -static_cast<ptrdiff_t>(m_picture->capacityWidth());
+    if (!readArgb(m_file.get(), m_fileSize, m_dib.m_header, m_source, m_picture->row(0), rowStride, m_colorKey, hasAlpha, m_lastFault))
+        return false;
+    m_picture->setHasAlpha(hasAlpha);
+    return true;
 }
 
 bool Bitmap::decode(s::io::IInputStream& in)
