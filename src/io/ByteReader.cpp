@@ -7,15 +7,6 @@ namespace s::io {
 ByteReader::ByteReader(const uint8_t* data, size_t size)
     : m_data(data), m_size(data ? size : 0), m_position(0), m_ok(true) {}
 
-bool ByteReader::take(size_t n)
-{
-    if (!m_ok || n > m_size - m_position) {
-        m_ok = false;
-        return false;
-    }
-    return true;
-}
-
 uint8_t ByteReader::u8()
 {
     if (!take(1)) return 0;
@@ -73,14 +64,6 @@ bool ByteReader::bytes(uint8_t* destination, size_t n)
     if (n) std::memcpy(destination, m_data + m_position, n);
     m_position += n;
     return true;
-}
-
-const uint8_t* ByteReader::view(size_t n)
-{
-    if (!take(n)) return nullptr;
-    const uint8_t* p = m_data + m_position;
-    m_position += n;
-    return p;
 }
 
 bool ByteReader::skip(size_t n)

@@ -32,13 +32,30 @@ public:
     // so callers never see uninitialised memory.
     bool bytes(uint8_t* destination, size_t n);
     // Pointer to the next n bytes, which are consumed; null on failure.
-    const uint8_t* view(size_t n);
+    // Inline: run-length decoders take a view per two-byte code.
+    const uint8_t* view(size_t n)
+    {
+        if (!take(n)) return nullptr;
+        const uint8_t* p = m_data + m_position;
+        m_position += n;
+        return p;
+    }
+    // Pointer to the next n bytes, which stay unread; null when they are
+    // not all there. Does not touch ok().
+    const uint8_t* peek(size_t n) const { return has(n) ? m_data + m_position : nullptr; }
     bool skip(size_t n);
     // Absolute position; position == size is allowed (nothing left to read).
     bool seek(size_t position);
 
 private:
-    bool take(size_t n);
+    bool take(size_t n)
+    {
+        if (!m_ok || n > m_size - m_position) {
+            m_ok = false;
+            return false;
+        }
+        return true;
+    }
 
     const uint8_t* m_data;  // not owned
     size_t m_size;

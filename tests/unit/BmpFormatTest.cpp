@@ -825,6 +825,11 @@ TEST(BmpRead, RunLengthDataExpandsIntoRows)
          {0, 0, 0, 0, 5, 5, 0, 0}},
         {"many long runs on one row", rle(8, 2, 1, std::vector<uint8_t>(4000, 0xFF)), Fault::kTruncatedPixels,
          {0xFF, 0xFF, 0, 0}},
+        // A photo's codes: runs of one and two pixels, with longer ones between.
+        {"runs of one, two and three pixels", rle(8, 7, 1, {0x01, 0x04, 0x02, 0x05, 0x03, 0x06, 0x01, 0x07, 0x00, 0x01}),
+         Fault::kNone, {4, 5, 5, 6, 6, 6, 7, 0}},
+        {"a stray byte after the last run", rle(8, 3, 1, {0x01, 0x04, 0x02, 0x05, 0x00}), Fault::kTruncatedPixels,
+         {4, 5, 5, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,6 +63,19 @@ TEST(NearestColor, AnswersAsTheQuantizersFullSearch)
             ASSERT_EQ(expected[i], whole.indexOf(probes[i])) << std::hex << probes[i];
             ASSERT_EQ(expected[i], reused.indexOf(probes[i])) << std::hex << probes[i];
         }
+        // A row maps as its pixels do one by one, runs of one colour included.
+        std::vector<uint32_t> row;
+        std::vector<uint8_t> rowExpected;
+        for (size_t i = 0; i < probes.size(); ++i)
+            for (size_t k = 0; k <= i % 3; ++k) {
+                row.push_back(probes[i]);
+                rowExpected.push_back(expected[i]);
+            }
+        for (NearestColor* nearest : {&lists, &whole}) {
+            std::vector<uint8_t> indexes(row.size(), 0xEE);
+            nearest->indexRow(row.data(), static_cast<uint32_t>(row.size()), indexes.data());
+            ASSERT_EQ(rowExpected, indexes);
+        }
     }
 }
 

@@ -301,29 +301,55 @@ bool copyRows(const uint8_t* data, size_t size, const DibHeader& header,
     return true;
 }
 
-// Run-length expansion, bottom row first. Pixels the codes skip keep index 0.
+// Run-length expansion, bottom row first, into palette indexes (Pixel is
+// uint8_t: the rows a DIB holds, four-bit files too) or straight into 32-bit
+// colours (Pixel is uint32_t, 8-bit files only). Pixels the codes skip keep
+// index 0. Codes only ever move forward, along a row or up the picture, so
+// in colours the skipped pixels are filled as the position moves past them.
+template <typename Pixel>
 class RleExpander {
 public:
     RleExpander(const DibHeader& header, bool fourBits, uint8_t* bits)
-        : m_bits(bits), m_stride(header.m_stride), m_width(uint32_t(header.m_infoHeader.m_width)),
+        : m_bits(bits), m_stride(ptrdiff_t(header.m_stride)), m_width(uint32_t(header.m_infoHeader.m_width)),
           m_height(uint32_t(header.m_infoHeader.m_height)), m_fourBits(fourBits) {}
+    // Row y of the picture (0 at the top) at top + y × rowStride.
+    RleExpander(const DibHeader& header, uint32_t* top, ptrdiff_t rowStride, const uint32_t* palette)
+        : m_bits(top + ptrdiff_t(header.m_infoHeader.m_height - 1) * rowStride), m_stride(-rowStride),
+          m_width(uint32_t(header.m_infoHeader.m_width)), m_height(uint32_t(header.m_infoHeader.m_height)),
+          m_fourBits(false), m_palette(palette) {}
 
     bool run(io::ByteReader& r, Fault& fault);
 
 private:
+    static constexpr bool kIndexes = sizeof(Pixel) == 1;
+
+    Pixel* rowAt(uint32_t y) const { return m_bits + ptrdiff_t(y) * m_stride; }
+    Pixel pixel(uint8_t index) const
+    {
+        if constexpr (kIndexes) return index;
+        else return m_palette[index];
+    }
+    static void put(Pixel* to, Pixel value, uint32_t count)
+    {
+        if constexpr (kIndexes) std::memset(to, value, count);
+        else for (uint32_t i = 0; i < count; ++i) to[i] = value;
+    }
+    bool repeatRuns8(io::ByteReader& r);
     bool repeat(uint32_t count, uint8_t value, Fault& fault);
     bool absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault);
     bool delta(io::ByteReader& r, bool& truncated, Fault& fault);
     bool room(Fault& fault) const;
     uint32_t inRow(uint32_t count) const;
     void advance(uint32_t count);
+    void moveTo(uint32_t y, uint32_t x);
     void putNibble(uint32_t x, uint8_t index);
 
-    uint8_t* m_bits;  // not owned
-    size_t m_stride;
+    Pixel* m_bits;  // the bottom row; not owned
+    ptrdiff_t m_stride;  // in pixels for colours, bytes for indexes
     uint32_t m_width;
     uint32_t m_height;
     bool m_fourBits;
+    const uint32_t* m_palette = nullptr;  // colours only
     uint32_t m_x = 0;
     uint32_t m_y = 0;
 };
@@ -332,37 +358,58 @@ private:
 // Windows draws such a file: writers that encode each row's padding bytes as
 // part of the row (common at odd widths) give runs that end past the width.
 // Nothing wraps to the next row. Codes above the top row are damage.
-bool RleExpander::room(Fault& fault) const
+template <typename Pixel>
+bool RleExpander<Pixel>::room(Fault& fault) const
 {
     if (m_y >= m_height) return fail(fault, Fault::kRleRunPastPicture);
     return true;
 }
 
 // How many of `count` pixels from the current position land inside the row.
-uint32_t RleExpander::inRow(uint32_t count) const
+template <typename Pixel>
+uint32_t RleExpander<Pixel>::inRow(uint32_t count) const
 {
     return count < m_width - m_x ? count : m_width - m_x;
 }
 
 // Moves along the row; a position past the end is the same as the end, which
 // keeps the column bounded however many codes a hostile row holds.
-void RleExpander::advance(uint32_t count)
+template <typename Pixel>
+void RleExpander<Pixel>::advance(uint32_t count)
 {
     m_x += inRow(count);
 }
 
-void RleExpander::putNibble(uint32_t x, uint8_t index)
+// Jumps forward to column x of row y (y up to the height, x inside the
+// width); in colours the pixels passed over take index 0's.
+template <typename Pixel>
+void RleExpander<Pixel>::moveTo(uint32_t y, uint32_t x)
 {
-    uint8_t& b = m_bits[size_t(m_y) * m_stride + (x >> 1)];
-    b = (x & 1) ? uint8_t((b & 0xF0) | (index & 0x0F)) : uint8_t((b & 0x0F) | (index << 4));
+    if constexpr (!kIndexes) {
+        const Pixel skipped = pixel(0);
+        for (; m_y < y && m_y < m_height; ++m_y, m_x = 0) put(rowAt(m_y) + m_x, skipped, m_width - m_x);
+        if (m_y < m_height && x > m_x) put(rowAt(m_y) + m_x, skipped, x - m_x);
+    }
+    m_y = y;
+    m_x = x;
 }
 
-bool RleExpander::repeat(uint32_t count, uint8_t value, Fault& fault)
+template <typename Pixel>
+void RleExpander<Pixel>::putNibble(uint32_t x, uint8_t index)
+{
+    if constexpr (kIndexes) {
+        uint8_t& b = rowAt(m_y)[x >> 1];
+        b = (x & 1) ? uint8_t((b & 0xF0) | (index & 0x0F)) : uint8_t((b & 0x0F) | (index << 4));
+    }
+}
+
+template <typename Pixel>
+bool RleExpander<Pixel>::repeat(uint32_t count, uint8_t value, Fault& fault)
 {
     if (!room(fault)) return false;
     const uint32_t kept = inRow(count);
     if (!m_fourBits) {
-        std::memset(m_bits + size_t(m_y) * m_stride + m_x, value, kept);
+        put(rowAt(m_y) + m_x, pixel(value), kept);
     } else {
         // Four-bit runs alternate the byte's two nibbles.
         for (uint32_t i = 0; i < kept; ++i) putNibble(m_x + i, (i & 1) ? (value & 0x0F) : (value >> 4));
@@ -371,7 +418,43 @@ bool RleExpander::repeat(uint32_t count, uint8_t value, Fault& fault)
     return true;
 }
 
-bool RleExpander::absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault)
+// The codes up to the next escape, when they are 8-bit runs on a row inside
+// the picture: a photo is millions of them, mostly one or two pixels long,
+// so they are taken in a loop of their own with the column in a register
+// and no call for the shortest. Anything else is left to run(). True when
+// some code was taken.
+template <typename Pixel>
+bool RleExpander<Pixel>::repeatRuns8(io::ByteReader& r)
+{
+    if (m_fourBits || m_y >= m_height) return false;
+    const size_t available = r.remaining() & ~size_t(1);
+    const uint8_t* codes = r.peek(available);
+    if (codes == nullptr) return false;
+    Pixel* row = rowAt(m_y);
+    uint32_t x = m_x;
+    size_t used = 0;
+    for (; used < available; used += 2) {
+        const uint32_t count = codes[used];
+        if (count == 0) break;
+        const Pixel value = pixel(codes[used + 1]);
+        // x never passes the width, so the pixels kept stay inside the row.
+        const uint32_t kept = count < m_width - x ? count : m_width - x;
+        Pixel* to = row + x;
+        if (kept > 2) {
+            put(to, value, kept);
+        } else if (kept > 0) {
+            to[0] = value;
+            to[kept - 1] = value;
+        }
+        x += kept;
+    }
+    m_x = x;
+    r.skip(used);
+    return used > 0;
+}
+
+template <typename Pixel>
+bool RleExpander<Pixel>::absolute(io::ByteReader& r, uint32_t count, bool& truncated, Fault& fault)
 {
     if (!room(fault)) return false;
     const size_t bytes = m_fourBits ? (size_t(count) + 1) / 2 : count;
@@ -380,7 +463,8 @@ bool RleExpander::absolute(io::ByteReader& r, uint32_t count, bool& truncated, F
     const uint32_t pixels = m_fourBits ? (have * 2 < count ? uint32_t(have * 2) : count) : uint32_t(have);
     const uint32_t kept = inRow(pixels);
     if (!m_fourBits) {
-        if (kept > 0) std::memcpy(m_bits + size_t(m_y) * m_stride + m_x, src, kept);
+        Pixel* to = rowAt(m_y) + m_x;
+        for (uint32_t i = 0; i < kept; ++i) to[i] = pixel(src[i]);
     } else {
         for (uint32_t i = 0; i < kept; ++i) putNibble(m_x + i, (i & 1) ? (src[i >> 1] & 0x0F) : (src[i >> 1] >> 4));
     }
@@ -395,7 +479,8 @@ bool RleExpander::absolute(io::ByteReader& r, uint32_t count, bool& truncated, F
     return true;
 }
 
-bool RleExpander::delta(io::ByteReader& r, bool& truncated, Fault& fault)
+template <typename Pixel>
+bool RleExpander<Pixel>::delta(io::ByteReader& r, bool& truncated, Fault& fault)
 {
     if (!r.has(2)) {
         truncated = true;
@@ -403,18 +488,18 @@ bool RleExpander::delta(io::ByteReader& r, bool& truncated, Fault& fault)
     }
     const uint32_t dx = r.u8(), dy = r.u8();
     if (dy > m_height - m_y) return fail(fault, Fault::kRleRunPastPicture);
-    advance(dx);
-    m_y += dy;
+    moveTo(m_y + dy, m_x + inRow(dx));
     return true;
 }
 
-bool RleExpander::run(io::ByteReader& r, Fault& fault)
+template <typename Pixel>
+bool RleExpander<Pixel>::run(io::ByteReader& r, Fault& fault)
 {
     bool truncated = false;
     bool decodedAny = false;
     while (!truncated) {
-        // Both bytes of a code in one bounds check: a photo's codes are
-        // short runs, millions of them.
+        if (repeatRuns8(r)) decodedAny = true;
+        // Both bytes of a code in one bounds check.
         const uint8_t* pair = r.view(2);
         if (pair == nullptr) {
             truncated = true;
@@ -428,10 +513,11 @@ bool RleExpander::run(io::ByteReader& r, Fault& fault)
         }
         switch (code) {
         case 0:  // end of line
-            m_x = 0;
-            if (m_y < m_height) ++m_y;
+            if (m_y < m_height) moveTo(m_y + 1, 0);
+            else m_x = 0;
             break;
         case 1:  // end of picture
+            moveTo(m_height, 0);
             return true;
         case 2:
             if (!delta(r, truncated, fault)) return false;
@@ -444,6 +530,7 @@ bool RleExpander::run(io::ByteReader& r, Fault& fault)
     if (!decodedAny) return fail(fault, Fault::kNoPixelData);
     // Data that ends after the last row without the end code has lost nothing.
     if (m_y < m_height) fault = Fault::kTruncatedPixels;
+    moveTo(m_height, 0);
     return true;
 }
 
@@ -509,7 +596,7 @@ bool readPixels(const uint8_t* data, size_t size, const DibHeader& header,
         return copyRows(data, size, header, source, bits, fault);
     io::ByteReader r(data, size);
     r.seek(source.m_offset);
-    RleExpander expander(header, source.m_compression == kBiRle4, bits);
+    RleExpander<uint8_t> expander(header, source.m_compression == kBiRle4, bits);
     return expander.run(r, fault);
 }
 
@@ -578,9 +665,20 @@ bool readArgb(const uint8_t* data, size_t size, const DibHeader& header, const P
     hasAlpha = false;
     if (!data || !top || bitsSize(header) == 0) return fail(fault, Fault::kBadArgument);
     if (source.m_offset >= size) return fail(fault, Fault::kNoPixelData);
-    if (source.m_compression == kBiRle8 || source.m_compression == kBiRle4) {
-        // Run-length codes may jump anywhere in the picture: they are
-        // expanded into indexes first (one byte a pixel at most).
+    if (source.m_compression == kBiRle8) {
+        // Each index becomes its colour as it is expanded: no picture of
+        // indexes between, nor a second pass over it.
+        const RowConverter converter(header, colorKey);
+        io::ByteReader r(data, size);
+        r.seek(source.m_offset);
+        RleExpander<uint32_t> expander(header, top, rowStride, converter.palette());
+        if (!expander.run(r, fault)) return false;
+        if (!converter.isFinal()) settleAlpha(header, top, rowStride, colorKey, hasAlpha);
+        return true;
+    }
+    if (source.m_compression == kBiRle4) {
+        // Four-bit codes are expanded into indexes first (half a byte a
+        // pixel), then converted.
         Dib dib;
         dib.m_header = header;
         if (!allocateBits(header, dib, fault)) return false;

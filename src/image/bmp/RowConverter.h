@@ -22,6 +22,8 @@ public:
     // One row of width pixels. Without isFinal(), the alpha is the stored
     // one where the DIB has an alpha channel and 0 elsewhere, for settleAlpha.
     void convert(const uint8_t* src, uint32_t* dst) const;
+    // The colour of each index (1, 4 and 8 bits), as convert() gives it.
+    const uint32_t* palette() const { return m_palette; }
 
 private:
     // One colour channel of a bit-field pixel. Fields narrower than 8 bits

@@ -60,21 +60,18 @@ void mapRowThroughQuantizer(void* context, const uint32_t* pixels, uint32_t widt
         rows->quantizer->mapRow(pixels, static_cast<int>(width), indexes, 8);
         return;
     }
-    uint32_t previous = 0;
-    uint8_t previousIndex = 0;
-    bool known = false;
-    for (uint32_t x = 0; x < width; ++x) {
-        const uint32_t p = pixels[x];
-        if (p < 0xFF000000u) {
+    uint32_t x = 0;
+    while (x < width) {
+        if (pixels[x] < 0xFF000000u) {
             rows->quantizer->mapRow(&pixels[x], 1, &indexes[x], 8);
+            ++x;
             continue;
         }
-        if (!known || p != previous) {
-            previousIndex = static_cast<uint8_t>(rows->nearest->indexOf(p));
-            previous = p;
-            known = true;
-        }
-        indexes[x] = previousIndex;
+        uint32_t end = x + 1;
+        while (end < width && pixels[end] >= 0xFF000000u)
+            ++end;
+        rows->nearest->indexRow(pixels + x, end - x, indexes + x);
+        x = end;
     }
 }
 
@@ -235,7 +232,18 @@ bool Bitmap::decodeBytes(bool withFileHeader)
         return false;
     }
     m_lastFault = Fault::kNone;
-    if (m_source.m_compression == kBiRle8 || m_source.m_compression == kBiRle4) {
+    if (m_source.m_compression == kBiRle8) {
+        // Whether the codes hold the whole picture is known only by running
+        // them: they are expanded now, each index straight to its colour in
+        // the picture toImageSet hands over, and the file is let go.
+        if (!expandRuns()) {
+            const Fault why = m_lastFault;
+            reset();
+            m_lastFault = why;
+            return false;
+        }
+        dropFile();
+    } else if (m_source.m_compression == kBiRle4) {
         // Whether the codes hold the whole picture is known only by running
         // them: they are expanded now, at one byte a pixel at most, and the
         // file is let go.
@@ -326,6 +334,21 @@ bool Bitmap::streamRows(s::io::IInputStream& in)
     // A picture cut short is kept (its missing rows read as zero) but reported.
     m_lastFault = truncated ? Fault::kTruncatedPixels : Fault::kNone;
     return !truncated;
+}
+
+bool Bitmap::expandRuns()
+{
+    m_picture = BufferedImage::createImage(width(), height());
+    if (!m_picture) {
+        m_lastFault = Fault::kOutOfMemory;
+        return false;
+    }
+    bool hasAlpha = false;
+    const ptrdiff_t rowStride = -static_cast<ptrdiff_t>(m_picture->capacityWidth());
+    if (!readArgb(m_file.get(), m_fileSize, m_dib.m_header, m_source, m_picture->row(0), rowStride, m_colorKey, hasAlpha, m_lastFault))
+        return false;
+    m_picture->setHasAlpha(hasAlpha);
+    return true;
 }
 
 bool Bitmap::decode(s::io::IInputStream& in)

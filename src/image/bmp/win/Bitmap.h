@@ -23,9 +23,10 @@ namespace s::image::bmp::win {
 //
 // An uncompressed file whose headers lie in its first 64 KiB is decoded as
 // it is read: its rows go a band at a time from the stream into a picture,
-// which toImageSet hands over; such a Bitmap has no rows at the file's depth
-// (bits() and row() give null). Any other file keeps its bytes, and toImage
-// converts the rows from them. A picture given to encodeImage is kept by
+// which toImageSet hands over. An RLE8 file is read whole and its codes are
+// expanded into such a picture at once. Neither keeps rows at the file's
+// depth (bits() and row() give null). Any other file keeps its bytes (RLE4:
+// its expanded rows), and toImage converts the rows from them. A picture given to encodeImage is kept by
 // reference, and encode converts its rows as it writes them. None of them
 // holds a second whole picture: the rows at the file's depth are made only
 // when bits() or row() asks for them.
@@ -100,6 +101,9 @@ private:
     bool decodeBytes(bool withFileHeader);
     bool decodeStreaming(s::io::IInputStream& in, bool& streamed);
     bool streamRows(s::io::IInputStream& in);
+    // An RLE8 file's codes expanded into a new picture (m_picture); false
+    // with m_lastFault set when they are damaged.
+    bool expandRuns();
     bool readFile(s::io::IInputStream& in);
     bool readUnsizedFile(s::io::IInputStream& in);
     bool encodeBorrowed(const s::image::win::BufferedImage& image, bool keepAlpha, bool keepTransparency, uint32_t background);

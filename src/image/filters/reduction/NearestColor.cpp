@@ -97,6 +97,24 @@ int NearestColor::indexOf(uint32_t pixel)
     return index;
 }
 
+// Here, not in the caller's loop, so that indexOf is inlined: a photo makes
+// millions of look-ups.
+void NearestColor::indexRow(const uint32_t* pixels, uint32_t count, uint8_t* indexes)
+{
+    if (count == 0)
+        return;
+    uint32_t previous = pixels[0];
+    uint8_t previousIndex = static_cast<uint8_t>(indexOf(previous));
+    for (uint32_t x = 0; x < count; ++x) {
+        const uint32_t p = pixels[x];
+        if (p != previous) {
+            previousIndex = static_cast<uint8_t>(indexOf(p));
+            previous = p;
+        }
+        indexes[x] = previousIndex;
+    }
+}
+
 int NearestColor::search(uint32_t pixel)
 {
     const int32_t red = static_cast<int32_t>((pixel >> 16) & 0xFF);

@@ -25,6 +25,8 @@ public:
     // The index of the colour nearest to pixel's red, green and blue; 0
     // with an empty palette.
     int indexOf(uint32_t pixel);
+    // indexOf for count pixels, a run of one colour looked up once.
+    void indexRow(const uint32_t* pixels, uint32_t count, uint8_t* indexes);
 
 private:
     static constexpr int kCubeBits = 3;  // cubes of 8 x 8 x 8 colour values

@@ -233,9 +233,12 @@ void Quantizer::indexTopLevels(const Node* node, int level, uint32_t prefix) {
 }
 
 Quantizer::Node* Quantizer::leafOf(uint32_t red, uint32_t green, uint32_t blue) const {
-    uint32_t index = 0;
-    for (int level = 0; level < kIndexLevels; ++level)
-        index = index << 3 | uint32_t(childIndex(red, green, blue, level));
+    // The top-levels index interleaves the channels' top bits, a level's
+    // red, green and blue bit side by side, the first level highest.
+    static_assert(kIndexLevels == 4, "the spread table covers four levels");
+    static constexpr uint16_t kSpread[16] = {0x000, 0x001, 0x008, 0x009, 0x040, 0x041, 0x048, 0x049,
+                                             0x200, 0x201, 0x208, 0x209, 0x240, 0x241, 0x248, 0x249};
+    const uint32_t index = uint32_t(kSpread[red >> 4]) << 2 | uint32_t(kSpread[green >> 4]) << 1 | kSpread[blue >> 4];
     Node* node = m_topLevels[index];
     for (int level = kIndexLevels; !node->isLeaf; ++level)
         node = node->children[childIndex(red, green, blue, level)];
