@@ -76,27 +76,6 @@ double commandMs(HWND top, int command)
     return millisecondsSince(asked);
 }
 
-// Any visible top-level window of the process, whatever its class.
-HWND anyVisibleWindowOf(DWORD processId)
-{
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != s->processId || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Polls every millisecond for the first visible top-level window of a
 // process (waitFor's steps would blur the time); 0 when none came.
 double shownAfterStart(TestProcess& process, const std::wstring& program, const std::wstring& arguments,

@@ -304,22 +304,7 @@ TEST_F(MainWindowProcess, ClosingDuringARunEndsAfterTheCurrentFileWithNoPartialO
 // The system's message box (dialog class "#32770") that a process shows, or null.
 HWND messageBoxOf(DWORD processId)
 {
-    struct Search {
-        DWORD processId;
-        HWND found;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != s->processId || windows_test::classOf(window) != L"#32770" || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return windows_test::anyVisibleWindowOf(processId, L"#32770");
 }
 
 TEST_F(MainWindowProcess, TheOutputFolderMessageBelongsToTheWindowWhichRefusesDropsUntilItIsAcknowledged)

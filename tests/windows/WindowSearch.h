@@ -123,6 +123,29 @@ inline HWND visibleWindowOf(DWORD processId)
     return nullptr;
 }
 
+// The first visible top-level window of the process whatever its class, or
+// only of the class given; null when there is none.
+inline HWND anyVisibleWindowOf(DWORD processId, const wchar_t* className = nullptr)
+{
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        HWND found;
+    } search{processId, className, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->processId || !IsWindowVisible(window) || (s->className && classOf(window) != s->className))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 inline HWND visibleWindowTitled(DWORD processId, const std::wstring& title)
 {
     for (HWND window : topWindowsOf(processId)) {
