@@ -3,7 +3,8 @@
 // is decoded through a stream that hands it out in pieces of a size the
 // last byte chooses; with the last byte's top bit set the pictures are also
 // composed (an animation), filtered in place and re-encoded in the same
-// format. What is decoded is bounded as FuzzBounds.h says.
+// format. What is decoded, and the pictures made of it, are bounded as
+// FuzzBounds.h says.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ int fuzzCodec(const uint8_t* data, size_t size, bool (*claimsTooMuch)(const uint
     s::thread::Pooled<Codec> codec(Codec::take());
     codec->decode(in);
     (void)codec->failure();
+    if (!picturesFit(*codec))
+        return 0;
     s::thread::Pooled<s::image::win::BufferedImageSet> set(codec->toImageSet(0));
     codec->releasePixels();
     if (!(mode & 0x80) || !set || set->count() == 0 || !setFits(*set))

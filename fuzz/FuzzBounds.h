@@ -9,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/IEncodedImage.h"
 #include "image/ImageFiles.h"
+#include "image/gif/win/Gif.h"
 #include "image/win/BufferedImage.h"
 #include "image/win/BufferedImageSet.h"
+#include "platform/PixelStore.h"
 
 namespace fuzzing {
 
@@ -158,6 +161,36 @@ inline uint64_t composedPixelsOf(const s::image::win::BufferedImageSet& set)
         height = std::max<int64_t>(height, int64_t(std::max(area.top, 0)) + set.item(i)->height());
     }
     return uint64_t(set.count()) * uint64_t(width) * uint64_t(height);
+}
+
+// The pixels a decoded GIF's pictures take, counted as Gif::toImageSet
+// makes them: frames of different sizes each centred on a canvas of the
+// largest width and the largest height, or, when all those canvases would
+// pass the image model's cap, each frame at its own size. Each descriptor
+// may be within the limit while the canvas is not: one frame wide and one
+// tall give every frame a canvas of both.
+inline uint64_t gifPicturePixels(const s::image::gif::win::Gif& gif)
+{
+    uint64_t own = 0;
+    uint64_t width = 0;
+    uint64_t height = 0;
+    for (int32_t i = 0; i < gif.imageCount(); ++i) {
+        const auto* frame = gif.frameAt(i);
+        own += uint64_t(frame->width()) * uint64_t(frame->height());
+        width = std::max<uint64_t>(width, uint64_t(frame->width()));
+        height = std::max<uint64_t>(height, uint64_t(frame->height()));
+    }
+    const uint64_t centred = uint64_t(gif.imageCount()) * width * height;
+    return centred <= s::platform::PixelStore::kMaxPixels ? centred : own;
+}
+
+// Whether the pictures of a decoded file stay within the limit, checked
+// before they are made. Only GIF makes pictures larger than its frames; a
+// set too large is refused by setFits anyway once it has been made.
+inline bool picturesFit(const s::image::IEncodedImage& codec)
+{
+    const auto* gif = dynamic_cast<const s::image::gif::win::Gif*>(&codec);
+    return !gif || gifPicturePixels(*gif) <= kMaxFuzzPixels;
 }
 
 // Whether the set, composed when it is an animation, stays within the limit.

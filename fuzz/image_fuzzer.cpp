@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     MemoryInputStream in(std::string(reinterpret_cast<const char*>(data), size));
     codec->decode(in);
+    if (!fuzzing::picturesFit(*codec))
+        return 0;
     s::thread::Pooled<BufferedImageSet> set(codec->toImageSet(0));
     (void)codec->failure();
     if (!set || !fuzzing::setFits(*set))

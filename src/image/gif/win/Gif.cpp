@@ -29,17 +29,22 @@ uint16_t u16At(const uint8_t* bytes)
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-// Copies frame's rows unchanged (alpha too) into canvas at x, y.
-void copyCentred(const BufferedImage& frame, BufferedImage& canvas, int32_t x, int32_t y)
+// Puts frame's rows unchanged (alpha too) into canvas at x, y, and paints
+// the rest of the canvas with value: each pixel is written once, where
+// painting the whole canvas first wrote the frame's area twice.
+void placeOn(const BufferedImage& frame, BufferedImage& canvas, int32_t x, int32_t y, uint32_t value)
 {
-    for (int32_t row = 0; row < frame.height(); ++row)
-        std::memcpy(canvas.row(y + row) + x, frame.row(row), static_cast<size_t>(frame.width()) * 4);
-}
-
-void fill(BufferedImage& image, uint32_t value)
-{
-    for (int32_t y = 0; y < image.height(); ++y)
-        std::fill(image.row(y), image.row(y) + image.width(), value);
+    const int32_t right = x + frame.width();
+    for (int32_t row = 0; row < canvas.height(); ++row) {
+        uint32_t* line = canvas.row(row);
+        if (row < y || row >= y + frame.height()) {
+            std::fill(line, line + canvas.width(), value);
+            continue;
+        }
+        std::fill(line, line + x, value);
+        std::memcpy(line + x, frame.row(row - y), static_cast<size_t>(frame.width()) * 4);
+        std::fill(line + right, line + canvas.width(), value);
+    }
 }
 
 }  // namespace
@@ -219,11 +224,10 @@ BufferedImageSet* Gif::toImageSet(int32_t)
             Pooled<BufferedImage> canvas(BufferedImage::createImage(canvasWidth, canvasHeight));
             if (!canvas)
                 return nullptr;
-            fill(*canvas, kOpaqueWhite);
             canvas->setHasAlpha(image->hasAlpha());
             area.x = (canvasWidth - image->width()) / 2;
             area.y = (canvasHeight - image->height()) / 2;
-            copyCentred(*image, *canvas, area.x, area.y);
+            placeOn(*image, *canvas, area.x, area.y, kOpaqueWhite);
             image.hold(canvas.take());
         }
         set->add(image.take(), kFrameDepth, m_delays.at(i), m_disposals.at(i));
