@@ -457,12 +457,16 @@ bool Gif::writeFrameHead(s::io::IOutputStream& out, const GifFrame& frame, int32
     w.u16le(static_cast<uint16_t>(frame.width()));
     w.u16le(static_cast<uint16_t>(frame.height()));
     w.u8(kLocalTablePacked);
+    // The table goes out in one piece: byte by byte, it cost a small frame
+    // more than its pixels.
+    uint8_t table[kTableBytes];
     for (int32_t i = 0; i < GifFrame::kTableEntries; ++i) {
         const uint32_t color = frame.colorTable()[i];
-        w.u8(static_cast<uint8_t>(color >> 16));
-        w.u8(static_cast<uint8_t>(color >> 8));
-        w.u8(static_cast<uint8_t>(color));
+        table[3 * i] = static_cast<uint8_t>(color >> 16);
+        table[3 * i + 1] = static_cast<uint8_t>(color >> 8);
+        table[3 * i + 2] = static_cast<uint8_t>(color);
     }
+    w.bytes(table, sizeof table);
     w.u8(kWrittenDepth);  // LZW minimum code size
     return writeBytes(out, head);
 }
