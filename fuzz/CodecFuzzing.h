@@ -3,8 +3,8 @@
 // is decoded through a stream that hands it out in pieces of a size the
 // last byte chooses; with the last byte's top bit set the pictures are also
 // composed (an animation), filtered in place and re-encoded in the same
-// format. What is decoded, and the pictures made of it, are bounded as
-// FuzzBounds.h says.
+// format (up to reencodeLimit pixels). What is decoded, and the pictures
+// made of it, are bounded as FuzzBounds.h says.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@
 namespace fuzzing {
 
 template <class Codec>
-int fuzzCodec(const uint8_t* data, size_t size, bool (*claimsTooMuch)(const uint8_t*, size_t))
+int fuzzCodec(const uint8_t* data, size_t size, bool (*claimsTooMuch)(const uint8_t*, size_t), uint64_t reencodeLimit = kMaxFuzzPixels)
 {
     if (size < 1)
         return 0;
@@ -45,6 +45,8 @@ int fuzzCodec(const uint8_t* data, size_t size, bool (*claimsTooMuch)(const uint
     filter->setStrength((mode & 0x40) ? 60 : -60);
     for (int32_t i = 0; i < set->count(); ++i)
         set->item(i)->filterInPlace(*filter);
+    if (pixelsOf(*set) > reencodeLimit)
+        return 0;
     s::thread::Pooled<s::image::IEncodedImage> again(codec->reencodeSet(*set));
     MemoryOutputStream out;
     if (again)

@@ -23,6 +23,14 @@ namespace fuzzing {
 // per pixel: larger pictures only slow the fuzzer. An animation counts all its
 // frames.
 constexpr uint64_t kMaxFuzzPixels = uint64_t(1) << 16;
+// The most pixels the GIF target re-encodes. The encoder's work per pixel
+// (colour reduction, the changes between frames, LZW) was most of a run on
+// animations near the decoding limit, yet every size threshold it has is
+// passed well below this: the index cache and nearest-colour tables reach
+// their largest by 4096 pixels, and the LZW table fills within as many
+// codes. Larger sets are still decoded, composed and filtered, and the
+// whole-pipeline target re-encodes them up to kMaxFuzzPixels.
+constexpr uint64_t kMaxGifReencodePixels = uint64_t(1) << 14;
 // The PNG codec's limit on one chunk kept in memory.
 constexpr uint32_t kMaxChunkBytes = 8000000;
 

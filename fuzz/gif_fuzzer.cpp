@@ -5,5 +5,5 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return fuzzing::fuzzCodec<s::image::gif::win::Gif>(data, size, &fuzzing::gifClaimsTooMuch);
+    return fuzzing::fuzzCodec<s::image::gif::win::Gif>(data, size, &fuzzing::gifClaimsTooMuch, fuzzing::kMaxGifReencodePixels);
 }
