@@ -450,17 +450,24 @@ bool Gif::fillFrame(GifFrame& frame, int32_t minCodeSize)
 {
     const int32_t w = u16At(m_descriptor + 4);
     const int32_t h = u16At(m_descriptor + 6);
-    if (!frame.create(w, h)) {
+    m_interlaced = (m_descriptor[8] & kInterlaceFlag) ? 1 : 0;
+    // Rows in order are produced from the first pixel on, so only what the
+    // data does not reach needs clearing, after decoding; the rows an
+    // interlaced frame misses lie apart, so it is cleared whole first.
+    if (!(m_interlaced ? frame.create(w, h) : frame.createUncleared(w, h))) {
         note(Fault::kOutOfMemory);
         return false;
     }
     frame.setPlacement(u16At(m_descriptor), u16At(m_descriptor + 2));
     for (int32_t i = 0; i < std::min(m_localEntries, GifFrame::kTableEntries); ++i)
         frame.colorTable()[i] = static_cast<uint32_t>(m_localTable[3 * i]) << 16 | static_cast<uint32_t>(m_localTable[3 * i + 1]) << 8 | m_localTable[3 * i + 2];
-    m_interlaced = (m_descriptor[8] & kInterlaceFlag) ? 1 : 0;
 
     Pooled<GifLzwDecoder> lzw(GifLzwDecoder::take());
-    switch (lzw->decode(m_codeData.get(), m_codeSize, minCodeSize, frame.indices(), w, h, m_interlaced != 0)) {
+    const GifLzwDecoder::Result result = lzw->decode(m_codeData.get(), m_codeSize, minCodeSize, frame.indices(), w, h, m_interlaced != 0);
+    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (!m_interlaced && lzw->produced() < pixels)
+        std::fill(frame.indices() + lzw->produced(), frame.indices() + pixels, uint8_t(0));
+    switch (result) {
     case GifLzwDecoder::Result::kComplete:
         break;
     case GifLzwDecoder::Result::kCodeBeyondTable:

@@ -27,6 +27,9 @@ public:
     // frame) for a side outside 1..kMaxSide, more pixels than the image
     // model's cap, or memory refused.
     bool create(int32_t width, int32_t height);
+    // create without clearing the indices, for a caller that sets every one
+    // itself: clearing a frame first would write each pixel twice.
+    bool createUncleared(int32_t width, int32_t height);
     // The size alone, with no indices: a frame written row by row from
     // elsewhere. The table is cleared to black.
     void describe(int32_t width, int32_t height);
@@ -50,6 +53,8 @@ public:
     const uint32_t* colorTable() const { return m_colorTable; }
 
 private:
+    bool make(int32_t width, int32_t height, bool cleared);
+
     std::unique_ptr<uint8_t[]> m_indices;  // owned, width x height
     int32_t m_width = 0;
     int32_t m_height = 0;
