@@ -105,6 +105,8 @@ void Window::setVisible(bool visible, Activation activation)
     if (visible == m_visible)
         return;
     if (visible) {
+        // Whatever was built or changed since the last pass is shown laid out.
+        layoutIfNeeded();
         const bool activate = activation == Activation::kActivate;
         applyPlacementChecks();
         if (activate)
@@ -153,16 +155,19 @@ void Window::addChild(IComponent* child)
     }
     m_children.add(child);
     child->setParent(this);
-    doLayout();
+    invalidateLayout();
 }
 
-void Window::doLayout()
+Window::ContentSizes Window::arrange()
 {
-    if (m_layoutSuspended || m_layoutDepth >= kMaxLayoutDepth)
-        return;
-    ++m_layoutDepth;
     layoutManager()->layout(*this);
-    --m_layoutDepth;
+    return ContentSizes();
+}
+
+void Window::layoutIfNeeded()
+{
+    if (m_layoutDirty && !m_passUnderWay)
+        doLayout();
 }
 
 ILayoutManager* Window::layoutManager() const

@@ -85,8 +85,11 @@ public:
     void setVisible(bool visible, WithChildren) override { setVisible(visible, Activation::kNone); }
     using Container<IWindow>::setVisible;
     void addChild(IComponent* child) override;
-    void doLayout() override;
     ILayoutManager* layoutManager() const override;
+    // The one layout pass of a message: runs when something in the tree
+    // changed since the last pass. The native adapter calls it when it has
+    // handled a message; the window calls it before it is first shown.
+    void layoutIfNeeded();
     void cancelClose() override { m_closeCancelled = true; }
 
     // Sends an event to the window's thread and waits until its listeners
@@ -177,9 +180,15 @@ public:
 
 protected:
     NativeKind nativeKind() const override { return NativeKind::kCustom; }
-    ContentSizes arrange() override { return ContentSizes(); }
-    // A window's type 4 is its size message, not every placement.
-    void boundsChanged() override {}
+    // The children as a column (or by the custom manager); a window keeps
+    // no content sizes: its minimum comes from its children directly.
+    ContentSizes arrange() override;
+    ContentSizes measureContent() const override { return ContentSizes(); }
+    // A window's type 3 is its right button, not a finished pass.
+    void notifyLaidOut() override {}
+    // A window's type 4 is its size message, not every placement. A new
+    // size needs a pass (the size message runs one at once).
+    void boundsChanged() override { m_layoutDirty = true; }
 
 private:
     int32_t frameWidth() const { return m_nativeWindow ? m_nativeWindow->frameWidth() : 0; }
