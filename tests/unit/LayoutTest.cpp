@@ -533,6 +533,58 @@ TEST(LayoutBox, MakeBoxAppliesOnlyGivenValues)
     }
 }
 
+TEST(LayoutPass, ASizeChangeDeepInTheTreeIsMeasuredAndPlacedInOnePass)
+{
+    // window > column (fills it) > row > column > row > [text, tail]: every
+    // box below the first sizes itself from its content.
+    Pooled<Window> window(makeWindow(316, 239));
+    Box* outer = Box::take();
+    outer->fillParent();
+    Box* row = Box::makeBox({.layoutType = LayoutType::kRow});
+    Box* column = Box::makeBox({.layoutType = LayoutType::kColumn});
+    Box* inner = Box::makeBox({.layoutType = LayoutType::kRow, .marginLeftRight = 3});
+    TestControl* text = TestControl::make(40, 10, 40, 10);
+    TestControl* tail = TestControl::make(20, 10, 20, 10);
+    inner->addChild(text);
+    inner->addChild(tail);
+    column->addChild(inner);
+    row->addChild(column);
+    outer->addChild(row);
+    window->addChild(outer);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(window->isLayoutDirty());
+    EXPECT_EQ(66, row->width());
+
+    Counter passes[4];
+    Box* boxes[4] = {outer, row, column, inner};
+    for (int i = 0; i < 4; ++i)
+        boxes[i]->addListener(s::gui::events::kBoxLaidOut, &passes[i]);
+
+    // A longer text: only recorded and marked up to the window.
+    text->setNaturalMinSize(100, 10);
+    text->setNaturalPreferredSize(100, 10);
+    EXPECT_EQ(66, row->width());
+    EXPECT_TRUE(inner->isLayoutDirty());
+    EXPECT_TRUE(window->isLayoutDirty());
+
+    window->layoutIfNeeded();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(1u, passes[i].types.size());  // each box arranged once
+        EXPECT_FALSE(boxes[i]->isLayoutDirty());
+    }
+    // Every level knows the new need at once: 3 + 100 + 20 + 3.
+    EXPECT_EQ(126, inner->width());
+    EXPECT_EQ(126, column->width());
+    EXPECT_EQ(126, row->width());
+    EXPECT_EQ(100, text->width());
+    EXPECT_EQ(100, tail->x());
+
+    // Nothing changed since: no pass at all.
+    window->layoutIfNeeded();
+    EXPECT_EQ(1u, passes[0].types.size());
+}
+
 TEST(LayoutGroupBox, TitleSetsInsetsAndOnlyGrows)
 {
     Pooled<Window> window(makeWindow(316, 239));

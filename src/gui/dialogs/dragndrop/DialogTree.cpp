@@ -202,6 +202,9 @@ StatusBar* Dialog::buildStatusBar()
     m_statusLabel = Label::take();
     m_statusLabel->setTextId(kTextReady, m_localizer);
     m_statusLabel->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
+    // A long file name is shown whole when the window is wide enough, else
+    // with its middle left out; the label never widens the window.
+    m_statusLabel->setShortensInMiddle(true);
     m_statusLabel2 = Label::take();
     m_statusLabel2->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
     statusSection->addChild(m_statusLabel);
