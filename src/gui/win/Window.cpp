@@ -19,6 +19,7 @@ void Window::reset()
     leaveSkinner();
     m_nativeWindow = nullptr;  // destroyed with m_native by the container reset
     m_minimumWidth = m_minimumHeight = kUnset;
+    m_passWidth = m_passHeight = 0;
     m_closeCancelled = false;
     m_sizeState = SizeState::kRestored;
     m_middleClickAction = MiddleClickAction::kDoNothing;
@@ -164,9 +165,17 @@ Window::ContentSizes Window::arrange()
     return ContentSizes();
 }
 
+void Window::arrangeLayout()
+{
+    m_passWidth = m_width;
+    m_passHeight = m_height;
+    Container<IWindow>::arrangeLayout();
+}
+
 void Window::layoutIfNeeded()
 {
-    if (m_layoutDirty && !m_passUnderWay)
+    const bool resized = m_width != m_passWidth || m_height != m_passHeight;
+    if ((m_layoutDirty || resized) && !m_passUnderWay)
         doLayout();
 }
 

@@ -90,6 +90,7 @@ public:
     // changed since the last pass. The native adapter calls it when it has
     // handled a message; the window calls it before it is first shown.
     void layoutIfNeeded();
+    void arrangeLayout() override;
     void cancelClose() override { m_closeCancelled = true; }
 
     // Sends an event to the window's thread and waits until its listeners
@@ -186,9 +187,8 @@ protected:
     ContentSizes measureContent() const override { return ContentSizes(); }
     // A window's type 3 is its right button, not a finished pass.
     void notifyLaidOut() override {}
-    // A window's type 4 is its size message, not every placement. A new
-    // size needs a pass (the size message runs one at once).
-    void boundsChanged() override { m_layoutDirty = true; }
+    // A window's type 4 is its size message, not every placement.
+    void boundsChanged() override {}
 
 private:
     int32_t frameWidth() const { return m_nativeWindow ? m_nativeWindow->frameWidth() : 0; }
@@ -234,6 +234,10 @@ private:
     bool m_iconShown = false;
     bool m_closed = false;
     uint32_t m_lastDeactivationMs = 0;
+    // The size the last pass laid the children out in: another size needs
+    // a pass even when nothing in the tree changed.
+    int32_t m_passWidth = 0;
+    int32_t m_passHeight = 0;
     int32_t m_minimumWidth = kUnset;
     int32_t m_minimumHeight = kUnset;
     bool m_closeCancelled = false;
