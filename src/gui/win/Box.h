@@ -47,7 +47,7 @@ public:
     };
 
     // A box from the pool set up in one call, as windows build them: the
-    // percentages that are 0 or more (relaying the parent out), alignment
+    // percentages that are 0 or more (recorded for the next pass), alignment
     // (a value outside Align counts as its nearer end), and the spacings and
     // margin pairs that are above 0.
     static Box* makeBox(const Args& args);
