@@ -73,10 +73,16 @@ public:
 
     virtual void redrawArea(int32_t x, int32_t y, int32_t w, int32_t h) = 0;
     virtual void redraw() = 0;
-    // Clamps (w, h) into the component's own limits, takes that size and,
-    // for a container, lays its children out in it.
+    // Clamps (w, h) into the component's own limits and takes that size.
+    // A container does not arrange its children here: its parent's pass
+    // arranges it once, after it has its final size. A container whose
+    // height follows its width (a flow) measures itself at the new width.
     virtual void setLayoutSize(int32_t w, int32_t h) = 0;
     virtual void relayout() = 0;
+    // Something this component's size depends on changed: its containers,
+    // up to the window, need a layout pass. Only marks; the window runs the
+    // pass once the message being handled is done.
+    virtual void invalidateLayout() = 0;
     virtual int32_t childCount() const = 0;
     virtual IComponent* child(int32_t index) const = 0;
     virtual const Children& children() const = 0;

@@ -25,13 +25,6 @@ enum class LayoutType : int32_t {
     kPile = 3,
 };
 
-// Whether a size setter also has the parent lay out again. Windows that
-// change several sizes at once relay the parent themselves, once.
-enum class Relayout {
-    kSelfOnly,
-    kParentToo,
-};
-
 // Whether showing a container also shows the children that hiding it hid.
 // Hiding needs no such choice: it always takes the whole subtree.
 enum class WithChildren {
@@ -53,11 +46,6 @@ constexpr int32_t kOrientationVertical = 1;
 // Where a hidden box parks its native window, well outside any parent.
 constexpr int32_t kHiddenX = -10000;
 constexpr int32_t kHiddenY = 10000;
-
-// A box may run one layout pass inside another of its own passes (a child's
-// size change asking the box to lay out again), but not a third: that is
-// where a layout feedback loop would otherwise start.
-constexpr int32_t kMaxLayoutDepth = 2;
 
 // Frame of a group box: fixed side and bottom insets, and the room the
 // title needs beside its text for the frame's corner and gaps.

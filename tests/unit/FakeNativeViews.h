@@ -226,8 +226,10 @@ public:
     void sendUserEvent(std::u16string_view name, const std::any& payload) override
     {
         if (std::this_thread::get_id() == m_uiThread) {
-            if (!isClosed())
+            if (!isClosed()) {
                 m_owner.onUserEvent(name, payload);
+                m_owner.layoutIfNeeded();  // as the adapter does after each message
+            }
             return;
         }
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -273,6 +275,7 @@ public:
             m_queue.pop_front();
         }
         m_owner.onUserEvent(event.name, *event.payload);
+        m_owner.layoutIfNeeded();  // as the adapter does after each message
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lastHandled = event.ticket;
         m_changed.notify_all();

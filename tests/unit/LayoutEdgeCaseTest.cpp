@@ -82,6 +82,7 @@ Line layOutLine(LayoutType layoutType, int32_t inner, int32_t spacing, Align ali
             children[collapsedIndex]->setFixedHeight(0);
     }
     window->addChild(box);
+    window->layoutIfNeeded();
     if (hiddenIndex >= 0)
         children[hiddenIndex]->setVisible(false);
     box->relayout();
@@ -153,6 +154,7 @@ TEST(LayoutEdgeLine, FullWidthControlTakesWhatTheOthersLeave)
         row->addChild(label);
         row->addChild(combo);
         window->addChild(row);
+        window->layoutIfNeeded();
         row->relayout();
         EXPECT_EQ(c.labelWidth, label->width());
         EXPECT_EQ(c.comboWidth, combo->width());
@@ -256,11 +258,12 @@ private:
     int m_times;
 };
 
-TEST(LayoutEdgePass, OneNestedPassRunsAndAThirdIsSkipped)
+TEST(LayoutEdgePass, RequestsFromInsideAPassAreKeptForTheNextPass)
 {
     struct Case {
-        int reentries, runs;
-    } cases[] = {{0, 1}, {1, 2}, {2, 2}, {10, 2}};
+        int reentries;
+        bool dirtyAfter;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {10, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reentries);
         Pooled<Box> box(Box::take());
@@ -268,8 +271,9 @@ TEST(LayoutEdgePass, OneNestedPassRunsAndAThirdIsSkipped)
         box->setLayoutManager(&manager);
         box->addChild(EdgeControl::make(10, 10, 10, 10));
         box->doLayout();
-        EXPECT_EQ(c.runs, manager.runs);
-        EXPECT_EQ(0, box->layoutDepth());
+        EXPECT_EQ(1, manager.runs);  // never a pass inside the pass
+        EXPECT_FALSE(box->isLayoutPassUnderWay());
+        EXPECT_EQ(c.dirtyAfter, box->isLayoutDirty());
         box->setLayoutManager(nullptr);
     }
 }
@@ -328,16 +332,16 @@ TEST(LayoutEdgeMainArea, ColumnInTheCompactViewRowInTheAdvanced)
         SCOPED_TRACE(c.clientW);
         if (c.advanced) {
             mainArea->setHorizontal();
-            leftColumn->setWidthPercent(s::gui::kUnset, s::gui::Relayout::kSelfOnly);
+            leftColumn->setWidthPercent(s::gui::kUnset);
             leftColumn->setMinimumWidth(125);
             leftColumn->alignCenter();
-            rightColumn->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
+            rightColumn->setHeightPercent(100);
         } else {
             mainArea->setVertical();
-            leftColumn->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+            leftColumn->setWidthPercent(100);
             leftColumn->setMinimumWidth(s::gui::kUnset);
             leftColumn->alignRight();
-            rightColumn->setHeightPercent(s::gui::kUnset, s::gui::Relayout::kSelfOnly);
+            rightColumn->setHeightPercent(s::gui::kUnset);
         }
         window->setSize(c.clientW + fake_views::FakeNativeWindow::kFrameWidth,
                         c.clientH + fake_views::FakeNativeWindow::kFrameHeight);

@@ -109,7 +109,7 @@ TEST(LayoutSizes, PercentagesRoundForBoxesAndTruncateForControlsAndGroupBoxes)
         IComponent* child = nullptr;
         if (c.kind == kBox) {
             Box* box = Box::take();
-            box->setWidthPercent(c.percent, s::gui::Relayout::kSelfOnly);
+            box->setWidthPercent(c.percent);
             child = box;
         } else if (c.kind == kControl) {
             TestControl* control = TestControl::make(0, 0, 500, 0);
@@ -117,7 +117,7 @@ TEST(LayoutSizes, PercentagesRoundForBoxesAndTruncateForControlsAndGroupBoxes)
             child = control;
         } else {
             GroupBox* group = GroupBox::take();
-            group->setWidthPercent(c.percent, s::gui::Relayout::kSelfOnly);
+            group->setWidthPercent(c.percent);
             child = group;
         }
         parent->addChild(child);
@@ -158,7 +158,7 @@ TEST(LayoutSizes, BoxLimitsFromCollapseFixedSizeAndMinimumWidth)
     box->setCollapsedWidth(true);
     EXPECT_EQ(0, box->minWidth());
     box->setCollapsedWidth(false);
-    box->setFixedWidth(0, s::gui::Relayout::kSelfOnly);
+    box->setFixedWidth(0);
     EXPECT_EQ(0, box->minWidth());
     EXPECT_EQ(0, box->preferredWidth());
 }
@@ -295,7 +295,7 @@ TEST(LayoutColumn, SharesHeightAndMeasuresNestedFlowAtTheColumnWidth)
         column->setSize(c.width, 300);
         Box* flow = Box::take();
         flow->setFlow();
-        flow->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+        flow->setWidthPercent(100);
         for (int i = 0; i < 3; ++i)
             flow->addChild(TestControl::make(40, 10, 40, 10));
         column->addChild(flow);
@@ -429,7 +429,7 @@ public:
     std::vector<int32_t> types;
 };
 
-TEST(LayoutPass, ThirdNestedPassIsSkipped)
+TEST(LayoutPass, ARequestFromInsideThePassRunsNoPassInsideIt)
 {
     Pooled<Box> box(Box::take());
     ReentrantManager manager;
@@ -438,9 +438,11 @@ TEST(LayoutPass, ThirdNestedPassIsSkipped)
     box->addListener(s::gui::events::kBoxLaidOut, &laidOut);
     box->addChild(TestControl::make(10, 10, 10, 10));
     box->doLayout();
-    EXPECT_EQ(2, manager.runs);
-    EXPECT_EQ(2u, laidOut.types.size());
-    EXPECT_EQ(0, box->layoutDepth());
+    // The manager's request is kept for the next pass instead of nesting one.
+    EXPECT_EQ(1, manager.runs);
+    EXPECT_EQ(1u, laidOut.types.size());
+    EXPECT_FALSE(box->isLayoutPassUnderWay());
+    EXPECT_TRUE(box->isLayoutDirty());
     // A custom manager leaves the content sizes at 0.
     EXPECT_EQ(0, box->contentSizes().minWidth);
 }
@@ -458,6 +460,7 @@ TEST(LayoutPass, EachNativeWindowMovesOncePerPass)
     row->addChild(inner);
     row->addChild(side);
     window->addChild(row);
+    window->layoutIfNeeded();
     side->fake()->clearCounts();
     deep->fake()->clearCounts();
     static_cast<FakeView*>(inner->nativeView())->clearCounts();
@@ -530,6 +533,58 @@ TEST(LayoutBox, MakeBoxAppliesOnlyGivenValues)
     }
 }
 
+TEST(LayoutPass, ASizeChangeDeepInTheTreeIsMeasuredAndPlacedInOnePass)
+{
+    // window > column (fills it) > row > column > row > [text, tail]: every
+    // box below the first sizes itself from its content.
+    Pooled<Window> window(makeWindow(316, 239));
+    Box* outer = Box::take();
+    outer->fillParent();
+    Box* row = Box::makeBox({.layoutType = LayoutType::kRow});
+    Box* column = Box::makeBox({.layoutType = LayoutType::kColumn});
+    Box* inner = Box::makeBox({.layoutType = LayoutType::kRow, .marginLeftRight = 3});
+    TestControl* text = TestControl::make(40, 10, 40, 10);
+    TestControl* tail = TestControl::make(20, 10, 20, 10);
+    inner->addChild(text);
+    inner->addChild(tail);
+    column->addChild(inner);
+    row->addChild(column);
+    outer->addChild(row);
+    window->addChild(outer);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(window->isLayoutDirty());
+    EXPECT_EQ(66, row->width());
+
+    Counter passes[4];
+    Box* boxes[4] = {outer, row, column, inner};
+    for (int i = 0; i < 4; ++i)
+        boxes[i]->addListener(s::gui::events::kBoxLaidOut, &passes[i]);
+
+    // A longer text: only recorded and marked up to the window.
+    text->setNaturalMinSize(100, 10);
+    text->setNaturalPreferredSize(100, 10);
+    EXPECT_EQ(66, row->width());
+    EXPECT_TRUE(inner->isLayoutDirty());
+    EXPECT_TRUE(window->isLayoutDirty());
+
+    window->layoutIfNeeded();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(1u, passes[i].types.size());  // each box arranged once
+        EXPECT_FALSE(boxes[i]->isLayoutDirty());
+    }
+    // Every level knows the new need at once: 3 + 100 + 20 + 3.
+    EXPECT_EQ(126, inner->width());
+    EXPECT_EQ(126, column->width());
+    EXPECT_EQ(126, row->width());
+    EXPECT_EQ(100, text->width());
+    EXPECT_EQ(100, tail->x());
+
+    // Nothing changed since: no pass at all.
+    window->layoutIfNeeded();
+    EXPECT_EQ(1u, passes[0].types.size());
+}
+
 TEST(LayoutGroupBox, TitleSetsInsetsAndOnlyGrows)
 {
     Pooled<Window> window(makeWindow(316, 239));
@@ -540,6 +595,7 @@ TEST(LayoutGroupBox, TitleSetsInsetsAndOnlyGrows)
     window->addChild(group);
     group->setTitle(u"Drop Box");  // 56 x 13
     EXPECT_EQ(56, group->titleWidth());
+    window->layoutIfNeeded();
     EXPECT_EQ(14, group->marginTop());
     EXPECT_EQ(4, content->offsetX());
     EXPECT_EQ(14, content->offsetY());
@@ -572,6 +628,7 @@ TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
     mainArea->addChild(leftColumn);
     mainArea->addChild(rightColumn);
     window->addChild(mainArea);
+    window->layoutIfNeeded();
 
     // Compact: one above the other, both as wide as the area inside its margins.
     EXPECT_EQ(234 - 16, leftColumn->width());
@@ -580,10 +637,10 @@ TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
 
     // Advanced: side by side; the left column keeps its floor of 125.
     mainArea->setHorizontal();
-    leftColumn->setWidthPercent(s::gui::kUnset, s::gui::Relayout::kSelfOnly);
+    leftColumn->setWidthPercent(s::gui::kUnset);
     leftColumn->setMinimumWidth(125);
     leftColumn->alignCenter();
-    rightColumn->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
+    rightColumn->setHeightPercent(100);
     window->setSize(450, 300);
     // Inner 434 - 16 = 418: sumMin 125 + 10 + 80, the right column wants 418.
     EXPECT_EQ(125, leftColumn->width());
@@ -591,7 +648,7 @@ TEST(LayoutMainWindow, MainAreaSwitchesBetweenColumnAndRow)
     EXPECT_EQ(418 - 135, rightColumn->width());
 
     mainArea->setVertical();
-    leftColumn->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+    leftColumn->setWidthPercent(100);
     leftColumn->setMinimumWidth(s::gui::kUnset);
     window->setSize(250, 250);
     EXPECT_EQ(218, leftColumn->width());

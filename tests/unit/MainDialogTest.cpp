@@ -410,6 +410,67 @@ TEST_F(MainDialog, StoredOperationTextSelectsItsItemOrSharpen)
     }
 }
 
+TEST_F(MainDialog, TheStatusLineShowsALongFileNameWholeOrShortenedInTheMiddle)
+{
+    open();
+    const int32_t minimumWidth = window().minWidth();
+    const std::u16string name = u"a holiday picture with a rather long name, taken on the beach.png";
+    m_dialog->sendStatus(RunStatus::started());
+    m_dialog->sendStatus(RunStatus::update(3, 0, name));
+    s::gui::win::Label* label = m_dialog->testAccess().statusLabel();
+    const int32_t charWidth = viewOf(label)->charWidth;
+    struct Case {
+        int32_t windowWidth;
+        bool whole;
+    } cases[] = {{900, true}, {250, false}, {900, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowWidth);
+        native().userResizes(c.windowWidth, 300);
+        EXPECT_EQ(name, statusText());  // the label keeps the whole text
+        const std::u16string& shown = viewOf(label)->shownText;
+        if (c.whole) {
+            EXPECT_EQ(name, shown);
+            continue;
+        }
+        ASSERT_NE(std::u16string::npos, shown.find(u"..."));
+        EXPECT_EQ(name.substr(0, 5), shown.substr(0, 5));
+        EXPECT_EQ(u"beach.png", shown.substr(shown.size() - 9));
+        EXPECT_LE(static_cast<int32_t>(shown.size()) * charWidth, label->width());
+        EXPECT_LT(label->width(), static_cast<int32_t>(name.size()) * charWidth);
+    }
+    // However long the name, the window may still be as narrow as before.
+    EXPECT_EQ(minimumWidth, window().minWidth());
+}
+
+TEST_F(MainDialog, TheMinimumSizeIsTheNewViewsRightAfterASwitch)
+{
+    open();
+    ASSERT_TRUE(m_dialog->testAccess().isCompactView());
+    const int32_t compactWidth = window().minWidth();
+    const int32_t compactHeight = window().minHeight();
+    clickViewToggle();
+    ASSERT_FALSE(m_dialog->testAccess().isCompactView());
+    const int32_t advancedWidth = window().minWidth();
+    const int32_t advancedHeight = window().minHeight();
+    EXPECT_GE(window().width(), advancedWidth);
+    EXPECT_GE(window().height(), advancedHeight);
+    // Further passes find nothing new: the one measure was whole.
+    window().doLayout();
+    window().doLayout();
+    EXPECT_EQ(advancedWidth, window().minWidth());
+    EXPECT_EQ(advancedHeight, window().minHeight());
+
+    // A window that starts in a view has the same minimum as one switched to it.
+    closeAndRelease();
+    open();
+    ASSERT_FALSE(m_dialog->testAccess().isCompactView());
+    EXPECT_EQ(advancedWidth, window().minWidth());
+    EXPECT_EQ(advancedHeight, window().minHeight());
+    clickViewToggle();
+    EXPECT_EQ(compactWidth, window().minWidth());
+    EXPECT_EQ(compactHeight, window().minHeight());
+}
+
 TEST_F(MainDialog, EachViewKeepsItsOwnSize)
 {
     open();

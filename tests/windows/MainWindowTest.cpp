@@ -56,6 +56,7 @@ using s::app::win::AppWindow;
 using s::image::gui::dialogs::pellory::ConversionTask;
 using s::image::gui::dialogs::pellory::Dialog;
 using s::image::gui::dialogs::pellory::Operation;
+using s::image::gui::dialogs::pellory::RunStatus;
 using s::thread::Pooled;
 using windows_test::acceptingPoints;
 using windows_test::centreOf;
@@ -777,12 +778,53 @@ TEST_F(MainDialogWindow, ARunWithAFileOnReadOnlyMediaEndsSayingHowManyAndWhere)
     drop({wide(folder.file(u"a.bmp")), wide(readOnly + u"\\a.bmp")});
     ASSERT_TRUE(waitFor([&] { return !busy(); }));
     EXPECT_TRUE(messages().empty());
+    // Wide enough for the whole message (a narrower window shortens it).
+    ASSERT_TRUE(SetWindowPos(m_top, nullptr, 0, 0, 1000, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     EXPECT_EQ(textOf(status), L"Done! Files that could not be written: 1 (" + wide(readOnly) + L")");
     EXPECT_EQ(folder.names(), (std::vector<std::u16string>{u"a (SH +80%).bmp", u"a.bmp"}));
 
     // A run whose outputs are all written ends as before.
     drop({wide(folder.file(u"a.bmp"))});
     ASSERT_TRUE(waitFor([&] { return !busy(); }));
+    EXPECT_EQ(textOf(status), L"Ready");
+}
+
+// The status line shows a long file name whole whenever the window is wide
+// enough, else with its middle cut out to what the label's own font fits.
+TEST_F(MainDialogWindow, TheStatusLineShortensALongFileNameInTheMiddleOnlyWhenItMustFit)
+{
+    const HWND status = RunWatcher::handleOf(m_dialog->testAccess().statusLabel());
+    const std::u16string name = u"a holiday picture with a rather long name, taken on the beach at dusk.png";
+    m_dialog->sendStatus(RunStatus::started());
+    m_dialog->sendStatus(RunStatus::update(3, 0, name));
+    struct Case {
+        int width;
+        bool whole;
+    } cases[] = {{1000, true}, {250, false}, {1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        // The size message is handled, and the window laid out, before this returns.
+        ASSERT_TRUE(SetWindowPos(m_top, nullptr, 0, 0, c.width, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+        const std::wstring shown = textOf(status);
+        if (c.whole) {
+            EXPECT_EQ(shown, wide(name));
+            continue;
+        }
+        ASSERT_NE(shown.find(L"..."), std::wstring::npos) << shown.c_str();
+        EXPECT_EQ(shown.rfind(L"a holiday", 0), 0u) << shown.c_str();
+        EXPECT_EQ(shown.substr(shown.size() - 8), L"dusk.png");
+        // Drawn in the label's font, the shortened text fits the label.
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(status, &client));
+        const HDC dc = GetDC(status);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(status, dc);
+        EXPECT_LE(extent.cx, client.right);
+    }
+    m_dialog->sendStatus(RunStatus::ended());
     EXPECT_EQ(textOf(status), L"Ready");
 }
 

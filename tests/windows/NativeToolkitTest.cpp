@@ -595,8 +595,8 @@ TEST_F(NativeToolkitTest, StatusBarKeepsItsGripAboveItsSections)
 {
     onWindowThread([&] {
         auto* bar = s::gui::win::StatusBar::take();
-        bar->setFixedHeight(23, s::gui::Relayout::kSelfOnly);
-        bar->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+        bar->setFixedHeight(23);
+        bar->setWidthPercent(100);
         Box* section = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .heightPercent = 100, .marginLeftRight = 2});
         bar->addChild(section);
         m_window->addChild(bar);

@@ -61,7 +61,7 @@ Box* StrengthControls::buildPage(s::lang::Localizer* localizer)
     row->addChild(m_slider);
 
     m_group = GroupBox::take();
-    m_group->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+    m_group->setWidthPercent(100);
     retitle(localizer);
     m_group->addChild(row);
 

@@ -249,8 +249,9 @@ Label* About3::makeLabel(std::u16string_view value)
 // The size its contents need, whatever size is stored; the place stays.
 void About3::sizeToContents()
 {
-    // A new size lays the window out (its size message does); the same size
-    // needs no pass.
+    // The measure alone gives the minimum; a new size lays the window out
+    // (its size message does), the same size needs no pass.
+    m_window->measureLayout();
     const int32_t width = m_window->minWidth();
     const int32_t height = m_window->minHeight();
     if (width != m_window->width() || height != m_window->height())

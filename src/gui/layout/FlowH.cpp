@@ -14,6 +14,17 @@ constexpr int32_t kMinimumForNow = 0;
 
 bool counts(const IComponent& child) { return child.isVisible() && child.width() >= 1; }
 
+int32_t livePrefWidth(const IComponent& child) { return child.preferredWidth(); }
+
+// The width a child accepts from the line: within its minimum and the
+// larger of its minimum and preferred width.
+int32_t clampLength(int32_t length, int32_t minimum, int32_t preferred)
+{
+    if (std::min(length, preferred) < minimum)
+        return minimum;
+    return length >= preferred ? preferred : length;
+}
+
 }  // namespace
 
 FlowH& FlowH::shared()
@@ -31,12 +42,18 @@ ContentSizes FlowH::arrange(IContainer& box, const ArrangeSettings& settings)
     int32_t maxMinW = 0;
     for (int32_t i = 0; i < box.childCount(); ++i)
         maxMinW = std::max(maxMinW, box.child(i)->minWidth());
-    const int32_t prefLine = preferredLine(box, settings.hSpacing);
+    const int32_t prefLine = preferredLine(box, settings.hSpacing, &livePrefWidth);
     const int32_t lineWidth = std::max(box.innerWidth(), maxMinW);
 
     // Pass 3: break into lines at the children's preferred widths.
+    Pieces pieces;
+    for (int32_t i = 0; i < box.childCount(); ++i) {
+        IComponent* child = box.child(i);
+        child->setLayoutSize(lineWidth, kMinimumForNow);
+        pieces.push_back({child->width(), child->height(), child->preferredHeight(), counts(*child)});
+    }
     Lines lines;
-    const Totals totals = breakLines(box, lineWidth, settings.hSpacing, settings.vSpacing, lines);
+    const Totals totals = breakLines(pieces, lineWidth, settings.hSpacing, settings.vSpacing, lines);
 
     // Pass 4: grow the lines into the free height.
     int32_t extra = std::max(box.innerHeight(), totals.min) - totals.min;
@@ -49,13 +66,33 @@ ContentSizes FlowH::arrange(IContainer& box, const ArrangeSettings& settings)
     return {maxMinW, totals.min, prefLine, totals.pref};
 }
 
-int32_t FlowH::preferredLine(const IContainer& box, int32_t spacing)
+ContentSizes FlowH::measure(const IContainer& box, const ArrangeSettings& settings)
+{
+    int32_t maxMinW = 0;
+    for (int32_t i = 0; i < box.childCount(); ++i)
+        maxMinW = std::max(maxMinW, box.child(i)->minWidth());
+    const int32_t lineWidth = std::max(box.innerWidth(), maxMinW);
+    // Each child as arranging would size it: its preferred width, at most
+    // the line, and its minimum height.
+    Pieces pieces;
+    for (int32_t i = 0; i < box.childCount(); ++i) {
+        const IComponent* child = box.child(i);
+        const int32_t width = clampLength(lineWidth, child->minWidth(), child->preferredWidth());
+        const int32_t height = LayoutMath::heightAtMinimum(*child);
+        pieces.push_back({width, height, LayoutMath::measuredPrefHeight(*child), child->isVisible() && width >= 1});
+    }
+    Lines lines;
+    const Totals totals = breakLines(pieces, lineWidth, settings.hSpacing, settings.vSpacing, lines);
+    return {maxMinW, totals.min, preferredLine(box, settings.hSpacing, &LayoutMath::measuredPrefWidth), totals.pref};
+}
+
+int32_t FlowH::preferredLine(const IContainer& box, int32_t spacing, PrefWidth prefWidth)
 {
     int32_t sum = 0;
     bool earlier = false;
     for (int32_t i = 0; i < box.childCount(); ++i) {
         const IComponent* child = box.child(i);
-        sum += std::max(child->minWidth(), child->preferredWidth());
+        sum += std::max(child->minWidth(), prefWidth(*child));
         const bool spaced = child->isVisible() && child->minWidth() > 0;
         if (spaced && earlier)
             sum += spacing;
@@ -64,7 +101,8 @@ int32_t FlowH::preferredLine(const IContainer& box, int32_t spacing)
     return sum;
 }
 
-FlowH::Totals FlowH::breakLines(IContainer& box, int32_t lineWidth, int32_t spacing, int32_t vSpacing, Lines& lines)
+FlowH::Totals FlowH::breakLines(const Pieces& pieces, int32_t lineWidth, int32_t spacing, int32_t vSpacing,
+                                Lines& lines)
 {
     Totals totals;
     Line line{0, 0, lineWidth};
@@ -82,29 +120,26 @@ FlowH::Totals FlowH::breakLines(IContainer& box, int32_t lineWidth, int32_t spac
         lines.push_back(line);
     };
 
-    for (int32_t i = 0; i < box.childCount(); ++i) {
-        IComponent* child = box.child(i);
-        child->setLayoutSize(lineWidth, kMinimumForNow);
-        const int32_t w = child->width();
-        const int32_t h = child->height();
-        const int32_t prefH = std::max(h, child->preferredHeight());
-        const bool childCounts = counts(*child);
-        const int32_t gap = (lineCounts && childCounts) ? spacing : 0;
-        if (i > line.first && line.free - gap - w < 0) {
+    const auto count = static_cast<int32_t>(pieces.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Piece& piece = pieces[static_cast<size_t>(i)];
+        const int32_t prefH = std::max(piece.height, piece.prefHeight);
+        const int32_t gap = (lineCounts && piece.counts) ? spacing : 0;
+        if (i > line.first && line.free - gap - piece.width < 0) {
             closeLine(i);
-            line = Line{i, i, lineWidth - w};
-            lineMin = h;
+            line = Line{i, i, lineWidth - piece.width};
+            lineMin = piece.height;
             linePref = prefH;
-            lineCounts = childCounts;
+            lineCounts = piece.counts;
             continue;
         }
-        line.free -= gap + w;
-        lineMin = std::max(lineMin, h);
+        line.free -= gap + piece.width;
+        lineMin = std::max(lineMin, piece.height);
         linePref = std::max(linePref, prefH);
-        lineCounts = lineCounts || childCounts;
+        lineCounts = lineCounts || piece.counts;
     }
-    if (box.childCount() > 0)
-        closeLine(box.childCount());
+    if (count > 0)
+        closeLine(count);
     return totals;
 }
 

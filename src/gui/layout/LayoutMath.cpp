@@ -1,5 +1,8 @@
 #include "gui/layout/LayoutMath.h"
 
+#include <algorithm>
+
+#include "gui/IComponent.h"
 #include "gui/LayoutTypes.h"
 
 namespace s::gui::layout {
@@ -28,6 +31,30 @@ int32_t LayoutMath::alignStart(int32_t extra, Align align)
 int32_t LayoutMath::alignWithin(int32_t room, int32_t size, Align align)
 {
     return size < room ? alignStart(room - size, align) : 0;
+}
+
+int32_t LayoutMath::measuredPrefWidth(const IComponent& child)
+{
+    if (!isSet(child.fixedWidth()) && isSet(child.widthPercent()))
+        return child.minWidth();
+    return child.preferredWidth();
+}
+
+int32_t LayoutMath::measuredPrefHeight(const IComponent& child)
+{
+    if (!isSet(child.fixedHeight()) && isSet(child.heightPercent()))
+        return child.minHeight();
+    return child.preferredHeight();
+}
+
+int32_t LayoutMath::heightAtMinimum(const IComponent& child)
+{
+    // clampToLimits(0, min, pref) without the toolkit's window classes.
+    const int32_t minimum = child.minHeight();
+    const int32_t preferred = measuredPrefHeight(child);
+    if (std::min(0, preferred) < minimum)
+        return minimum;
+    return 0 >= preferred ? preferred : 0;
 }
 
 void SpacedSum::add(int32_t length)

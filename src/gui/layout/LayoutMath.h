@@ -3,6 +3,10 @@
 
 #include "gui/LayoutTypes.h"
 
+namespace s::gui {
+class IComponent;
+}
+
 namespace s::gui::layout {
 
 // Small pieces of arithmetic that the arrangements share.
@@ -18,6 +22,19 @@ public:
     static int32_t alignStart(int32_t extra, Align align);
     // Where a child of `size` sits across a line of `room`.
     static int32_t alignWithin(int32_t room, int32_t size, Align align);
+
+    // What a child adds to the preferred size of a container that is being
+    // measured. A percentage is of that container's own size, which its
+    // measure is there to decide: counting it would make the container
+    // prefer the size it happens to have, and the next pass a little more
+    // or less. Such a child counts with its minimum; the arrangement gives
+    // it its share once the container's size is known. A fixed size wins
+    // over a percentage, as in the child's own measures.
+    static int32_t measuredPrefWidth(const IComponent& child);
+    static int32_t measuredPrefHeight(const IComponent& child);
+    // The height a child takes when it is given height 0 (its minimum,
+    // within its own limits), as the arrangements first size it.
+    static int32_t heightAtMinimum(const IComponent& child);
 };
 
 // A length summed along a line with spacing between neighbours. A member

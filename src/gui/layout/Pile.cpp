@@ -20,6 +20,22 @@ Pile& Pile::shared()
     return instance;
 }
 
+ContentSizes Pile::measure(const IContainer& box)
+{
+    ContentSizes sizes;
+    for (int32_t i = 0; i < box.childCount(); ++i) {
+        const IComponent* child = box.child(i);
+        if (!child->isVisible())
+            continue;
+        sizes.minWidth = std::max(sizes.minWidth, child->minWidth());
+        sizes.prefWidth = std::max(sizes.prefWidth, std::max(child->minWidth(), LayoutMath::measuredPrefWidth(*child)));
+        sizes.minHeight = std::max(sizes.minHeight, child->minHeight());
+        sizes.prefHeight =
+            std::max(sizes.prefHeight, std::max(child->minHeight(), LayoutMath::measuredPrefHeight(*child)));
+    }
+    return sizes;
+}
+
 ContentSizes Pile::arrange(IContainer& box, const ArrangeSettings& settings)
 {
     // Pass 1: freeze, so each native window moves once, at the end.

@@ -19,6 +19,8 @@ public:
 
     static Pile& shared();
     static ContentSizes arrange(IContainer& box, const ArrangeSettings& settings);
+    // What the shown pages need; places nothing.
+    static ContentSizes measure(const IContainer& box);
 };
 
 }  // namespace s::gui::layout

@@ -24,7 +24,7 @@ ContentSizes Row::arrange(IContainer& box, const ArrangeSettings& settings)
     ChildFreeze frozen(box);
 
     // Pass 2: what the children need along the row.
-    const Measure sums = measure(box, settings.hSpacing);
+    const Measure sums = sumWidths(box, settings.hSpacing);
 
     // Pass 3: widths, and the room left for alignment.
     const int32_t extra = sizeWidths(box, sums);
@@ -50,7 +50,23 @@ ContentSizes Row::arrange(IContainer& box, const ArrangeSettings& settings)
     return {sums.sumMin, maxMinH, sums.sumPref, maxPrefH};
 }
 
-Row::Measure Row::measure(const IContainer& box, int32_t spacing)
+ContentSizes Row::measure(const IContainer& box, const ArrangeSettings& settings)
+{
+    SpacedSum sumMin(settings.hSpacing);
+    SpacedSum sumPref(settings.hSpacing);
+    int32_t maxMinH = 0;
+    int32_t maxPrefH = 0;
+    for (int32_t i = 0; i < box.childCount(); ++i) {
+        const IComponent* child = box.child(i);
+        sumMin.add(child->minWidth());
+        sumPref.add(std::max(child->minWidth(), LayoutMath::measuredPrefWidth(*child)));
+        maxMinH = std::max(maxMinH, child->minHeight());
+        maxPrefH = std::max(maxPrefH, std::max(child->minHeight(), LayoutMath::measuredPrefHeight(*child)));
+    }
+    return {sumMin.total(), maxMinH, sumPref.total(), maxPrefH};
+}
+
+Row::Measure Row::sumWidths(const IContainer& box, int32_t spacing)
 {
     SpacedSum sumMin(spacing);
     SpacedSum sumPref(spacing);

@@ -15,13 +15,15 @@ namespace s::gui::layout {
 class Row {
 public:
     static ContentSizes arrange(IContainer& box, const ArrangeSettings& settings);
+    // What the row needs, from its children's measures; places nothing.
+    static ContentSizes measure(const IContainer& box, const ArrangeSettings& settings);
 
 private:
     struct Measure {
         int32_t sumMin = 0;
         int32_t sumPref = 0;
     };
-    static Measure measure(const IContainer& box, int32_t spacing);
+    static Measure sumWidths(const IContainer& box, int32_t spacing);
     // Sets the widths; returns the room left over for alignment.
     static int32_t sizeWidths(IContainer& box, const Measure& sums);
     static int32_t shareWidths(IContainer& box, const Measure& sums, int32_t extra);

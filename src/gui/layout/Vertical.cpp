@@ -49,6 +49,23 @@ ContentSizes Vertical::arrange(IContainer& box, const ArrangeSettings& settings)
     return {maxMinW, sums.sumMin, maxPrefW, sums.sumPref};
 }
 
+ContentSizes Vertical::measure(const IContainer& box, const ArrangeSettings& settings)
+{
+    int32_t maxMinW = 0;
+    int32_t maxPrefW = 0;
+    SpacedSum sumMin(settings.vSpacing);
+    SpacedSum sumPref(settings.vSpacing);
+    for (int32_t i = 0; i < box.childCount(); ++i) {
+        const IComponent* child = box.child(i);
+        maxMinW = std::max(maxMinW, child->minWidth());
+        maxPrefW = std::max(maxPrefW, std::max(child->minWidth(), LayoutMath::measuredPrefWidth(*child)));
+        const int32_t height = LayoutMath::heightAtMinimum(*child);
+        sumMin.add(height);
+        sumPref.add(std::max(LayoutMath::measuredPrefHeight(*child), height));
+    }
+    return {maxMinW, sumMin.total(), maxPrefW, sumPref.total()};
+}
+
 Vertical::Measure Vertical::sizeWidths(IContainer& box, int32_t colWidth, int32_t spacing)
 {
     SpacedSum sumMin(spacing);

@@ -22,6 +22,8 @@ public:
 
     static Vertical& shared();
     static ContentSizes arrange(IContainer& box, const ArrangeSettings& settings);
+    // What the column needs, from its children's measures; places nothing.
+    static ContentSizes measure(const IContainer& box, const ArrangeSettings& settings);
 
 private:
     struct Measure {

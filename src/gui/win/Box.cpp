@@ -43,13 +43,12 @@ void Box::reset()
 
 Box* Box::makeBox(const Args& args)
 {
-    const Relayout relayoutParent = Relayout::kParentToo;
     Box* box = take();
     box->m_layoutType = args.layoutType;
     if (args.widthPercent >= 0)
-        box->setWidthPercent(args.widthPercent, relayoutParent);
+        box->setWidthPercent(args.widthPercent);
     if (args.heightPercent >= 0)
-        box->setHeightPercent(args.heightPercent, relayoutParent);
+        box->setHeightPercent(args.heightPercent);
     box->m_hAlign = alignmentOf(args.hAlign);
     box->m_vAlign = alignmentOf(args.vAlign);
     if (args.hSpacing > 0)
@@ -135,6 +134,24 @@ Box::ContentSizes Box::arrange()
         return FlowH::arrange(*this, settings);
     case LayoutType::kPile:
         return Pile::arrange(*this, settings);
+    default:
+        return ContentSizes();  // an unknown type arranges nothing
+    }
+}
+
+Box::ContentSizes Box::measureContent() const
+{
+    using namespace s::gui::layout;
+    const ArrangeSettings settings{m_hAlign, m_vAlign, m_hSpacing, m_vSpacing};
+    switch (m_layoutType) {
+    case LayoutType::kRow:
+        return Row::measure(*this, settings);
+    case LayoutType::kColumn:
+        return Vertical::measure(*this, settings);
+    case LayoutType::kFlow:
+        return FlowH::measure(*this, settings);
+    case LayoutType::kPile:
+        return Pile::measure(*this);
     default:
         return ContentSizes();  // an unknown type arranges nothing
     }

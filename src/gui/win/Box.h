@@ -47,7 +47,7 @@ public:
     };
 
     // A box from the pool set up in one call, as windows build them: the
-    // percentages that are 0 or more (relaying the parent out), alignment
+    // percentages that are 0 or more (recorded for the next pass), alignment
     // (a value outside Align counts as its nearer end), and the spacings and
     // margin pairs that are above 0.
     static Box* makeBox(const Args& args);
@@ -55,8 +55,8 @@ public:
     int32_t minWidth() const override;
     int32_t minHeight() const override;
 
-    void setHSpacing(int32_t n) { m_hSpacing = n; }
-    void setVSpacing(int32_t n) { m_vSpacing = n; }
+    void setHSpacing(int32_t n) { m_hSpacing = n; invalidateLayout(); }
+    void setVSpacing(int32_t n) { m_vSpacing = n; invalidateLayout(); }
     void setMarginLeft(int32_t n);
     void setMarginRight(int32_t n);
     void setMarginTop(int32_t n);
@@ -64,20 +64,20 @@ public:
     void setMarginsLeftRight(int32_t n);
     void setMarginsTopBottom(int32_t n);
     void setMargins(int32_t n);
-    void alignTop() { m_vAlign = Align::kStart; }
-    void alignMiddle() { m_vAlign = Align::kMiddle; }
-    void alignBottom() { m_vAlign = Align::kEnd; }
-    void alignLeft() { m_hAlign = Align::kStart; }
-    void alignCenter() { m_hAlign = Align::kMiddle; }
-    void alignRight() { m_hAlign = Align::kEnd; }
+    void alignTop() { m_vAlign = Align::kStart; invalidateLayout(); }
+    void alignMiddle() { m_vAlign = Align::kMiddle; invalidateLayout(); }
+    void alignBottom() { m_vAlign = Align::kEnd; invalidateLayout(); }
+    void alignLeft() { m_hAlign = Align::kStart; invalidateLayout(); }
+    void alignCenter() { m_hAlign = Align::kMiddle; invalidateLayout(); }
+    void alignRight() { m_hAlign = Align::kEnd; invalidateLayout(); }
     LayoutType layoutType() const override { return m_layoutType; }
-    void setHorizontal() { m_layoutType = LayoutType::kRow; }
-    void setVertical() { m_layoutType = LayoutType::kColumn; }
-    void setFlow() { m_layoutType = LayoutType::kFlow; }
-    void setPile() { m_layoutType = LayoutType::kPile; }
-    void setMinimumWidth(int32_t n) { m_minimumWidth = n; }
-    void setCollapsedWidth(bool flag) { m_collapsedWidth = flag; }
-    void setCollapsedHeight(bool flag) { m_collapsedHeight = flag; }
+    void setHorizontal() { m_layoutType = LayoutType::kRow; invalidateLayout(); }
+    void setVertical() { m_layoutType = LayoutType::kColumn; invalidateLayout(); }
+    void setFlow() { m_layoutType = LayoutType::kFlow; invalidateLayout(); }
+    void setPile() { m_layoutType = LayoutType::kPile; invalidateLayout(); }
+    void setMinimumWidth(int32_t n) { m_minimumWidth = n; invalidateLayout(); }
+    void setCollapsedWidth(bool flag) { m_collapsedWidth = flag; invalidateLayout(); }
+    void setCollapsedHeight(bool flag) { m_collapsedHeight = flag; invalidateLayout(); }
     // None: the colour of the nearest box around it that has one, else the
     // system's button face, taken when the box paints.
     void setBackgroundColour(std::optional<drawer::Colour> colour) { m_backgroundColour = colour; }
@@ -115,7 +115,8 @@ public:
 protected:
     NativeKind nativeKind() const override { return NativeKind::kBox; }
     ContentSizes arrange() override;
-    int32_t parentRelayouts() const override { return m_layoutType == LayoutType::kFlow ? 2 : 1; }
+    ContentSizes measureContent() const override;
+    bool measuresByWidth() const override { return m_layoutType == LayoutType::kFlow; }
 
 private:
     LayoutType m_layoutType = LayoutType::kColumn;

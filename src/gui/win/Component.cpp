@@ -216,7 +216,13 @@ void Component<Interface>::setLayoutSize(int32_t w, int32_t h)
     const int32_t height = clampToLimits(h, this->minHeight(), this->preferredHeight());
     const int32_t width = clampToLimits(w, this->minWidth(), this->preferredWidth());
     this->setSize(width, height);
-    this->relayout();
+}
+
+template <class Interface>
+void Component<Interface>::invalidateLayout()
+{
+    if (m_parent)
+        m_parent->invalidateLayout();
 }
 
 template <class Interface>

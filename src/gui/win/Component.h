@@ -76,6 +76,7 @@ public:
     void redraw() override;
     void setLayoutSize(int32_t w, int32_t h) override;
     void relayout() override {}
+    void invalidateLayout() override;
     int32_t childCount() const override { return 0; }
     IComponent* child(int32_t) const override { return nullptr; }
     const IComponent::Children& children() const override;

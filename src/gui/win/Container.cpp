@@ -121,12 +121,8 @@ void Container<Interface>::setVisible(bool visible, WithChildren withChildren)
             for (int32_t i = 0; i < m_children.count(); ++i)
                 m_children.at(i)->setVisible(true, WithChildren::kYes);
         }
-        // The shown box takes room again: its parent settles twice, as its
-        // own height may follow the width the first pass gives it.
-        if (this->m_native && this->m_parent) {
-            this->m_parent->relayout();
-            this->m_parent->relayout();
-        }
+        // The shown box takes room again (a pile counts shown pages only).
+        this->invalidateLayout();
         return;
     }
     if (!visible && this->m_visible) {
@@ -136,6 +132,7 @@ void Container<Interface>::setVisible(bool visible, WithChildren withChildren)
         this->setPosition(kHiddenX, kHiddenY);
         for (int32_t i = 0; i < m_children.count(); ++i)
             m_children.at(i)->setVisible(false);
+        this->invalidateLayout();
     }
 }
 
@@ -152,11 +149,9 @@ void Container<Interface>::addChild(IComponent* child)
     }
     m_children.add(child);
     child->setParent(this);
-    if (!this->m_native)
-        return;  // attached and laid out when this container is attached
-    applyMarginOffset(*child);
-    this->doLayout();
-    relayoutParent();
+    if (this->m_native)
+        applyMarginOffset(*child);  // else when this container is attached
+    this->invalidateLayout();
 }
 
 template <class Interface>
@@ -174,7 +169,7 @@ void Container<Interface>::removeChild(IComponent* child, Recursion recursion)
         s::thread::releaseToPool(child);
         break;
     }
-    this->doLayout();
+    this->invalidateLayout();
 }
 
 template <class Interface>
@@ -225,18 +220,89 @@ void Container<Interface>::detachNative()
 template <class Interface>
 void Container<Interface>::doLayout()
 {
-    if (m_layoutSuspended || m_layoutDepth >= kMaxLayoutDepth)
+    if (m_layoutSuspended)
         return;
-    ++m_layoutDepth;
-    m_content = ContentSizes();
-    if (!m_children.isEmpty()) {
-        if (m_customManager)
-            m_customManager->layout(*this);
-        else
-            m_content = arrange();
+    if (m_passUnderWay) {
+        this->invalidateLayout();
+        return;
     }
+    measureLayout();
+    arrangeLayout();
+}
+
+template <class Interface>
+void Container<Interface>::measureLayout()
+{
+    for (int32_t i = 0; i < m_children.count(); ++i) {
+        IComponent* each = m_children.at(i);
+        if (each->isContainer())
+            static_cast<IContainer*>(each)->measureLayout();
+    }
+    // A custom manager keeps no content sizes.
+    m_content = (m_customManager || m_children.isEmpty()) ? ContentSizes() : measureContent();
+}
+
+template <class Interface>
+void Container<Interface>::arrangeLayout()
+{
+    if (m_layoutSuspended || m_passUnderWay)
+        return;
+    m_passUnderWay = true;
+    // Cleared first: a change made while the pass runs marks it again.
+    m_layoutDirty = false;
+    if (m_customManager) {
+        m_content = ContentSizes();
+        if (!m_children.isEmpty())
+            m_customManager->layout(*this);
+    } else {
+        m_content = m_children.isEmpty() ? ContentSizes() : arrange();
+    }
+    // Every child has its final size now: each container among them
+    // arranges its own children, once.
+    for (int32_t i = 0; i < m_children.count(); ++i) {
+        IComponent* each = m_children.at(i);
+        if (each->isContainer())
+            static_cast<IContainer*>(each)->arrangeLayout();
+    }
+    notifyLaidOut();
+    m_passUnderWay = false;
+}
+
+template <class Interface>
+void Container<Interface>::notifyLaidOut()
+{
     notify(events::kBoxLaidOut);
-    --m_layoutDepth;
+}
+
+template <class Interface>
+void Container<Interface>::invalidateLayout()
+{
+    m_layoutDirty = true;
+    if (this->m_parent)
+        this->m_parent->invalidateLayout();
+}
+
+template <class Interface>
+void Container<Interface>::setLayoutSize(int32_t w, int32_t h)
+{
+    const int32_t width = clampToLimits(w, this->minWidth(), this->preferredWidth());
+    if (width != this->m_width && measuresByWidth()) {
+        // Its height follows its width: measured again at the new width
+        // (recorded only, the parent's pass has it frozen) before the
+        // height is clamped into its limits.
+        this->setSize(width, this->m_height);
+        if (!m_customManager && !m_children.isEmpty())
+            m_content = measureContent();
+    }
+    const int32_t height = clampToLimits(h, this->minHeight(), this->preferredHeight());
+    this->setSize(width, height);
+}
+
+template <class Interface>
+void Container<Interface>::setLayoutManager(ILayoutManager* manager)
+{
+    m_customManager = manager;
+    this->invalidateLayout();
 }
 
 template <class Interface>
@@ -252,59 +318,39 @@ void Container<Interface>::fillParent()
 {
     this->m_widthPercent = 100;
     this->m_heightPercent = 100;
+    this->invalidateLayout();
 }
 
 template <class Interface>
-void Container<Interface>::setWidthPercent(int32_t percent, Relayout relayout)
+void Container<Interface>::setWidthPercent(int32_t percent)
 {
     this->m_widthPercent = percent;
     this->m_fixedWidth = kUnset;
-    if (this->m_native)
-        this->doLayout();
-    if (relayout == Relayout::kParentToo)
-        relayoutParent();
+    this->invalidateLayout();
 }
 
 template <class Interface>
-void Container<Interface>::setHeightPercent(int32_t percent, Relayout relayout)
+void Container<Interface>::setHeightPercent(int32_t percent)
 {
     this->m_heightPercent = percent;
     this->m_fixedHeight = kUnset;
-    if (this->m_native)
-        this->doLayout();
-    if (relayout == Relayout::kParentToo)
-        relayoutParent();
+    this->invalidateLayout();
 }
 
 template <class Interface>
-void Container<Interface>::setFixedWidth(int32_t width, Relayout relayout)
+void Container<Interface>::setFixedWidth(int32_t width)
 {
     this->m_fixedWidth = width;
     this->m_widthPercent = kUnset;
-    if (this->m_native)
-        this->doLayout();
-    if (relayout == Relayout::kParentToo)
-        relayoutParent();
+    this->invalidateLayout();
 }
 
 template <class Interface>
-void Container<Interface>::setFixedHeight(int32_t height, Relayout relayout)
+void Container<Interface>::setFixedHeight(int32_t height)
 {
     this->m_fixedHeight = height;
     this->m_heightPercent = kUnset;
-    if (this->m_native)
-        this->doLayout();
-    if (relayout == Relayout::kParentToo)
-        relayoutParent();
-}
-
-template <class Interface>
-void Container<Interface>::relayoutParent()
-{
-    if (!this->m_parent)
-        return;
-    for (int32_t i = parentRelayouts(); i > 0; --i)
-        this->m_parent->relayout();
+    this->invalidateLayout();
 }
 
 template <class Interface>
@@ -312,8 +358,8 @@ void Container<Interface>::onAttached()
 {
     if (m_acceptsFiles)
         this->m_native->setAcceptsFiles(true);
-    // The children's windows are made under ours first; passes they ask for
-    // meanwhile would only measure a half-built tree.
+    // The children's windows are made under ours; the window's next pass
+    // lays them out.
     m_layoutSuspended = true;
     for (int32_t i = 0; i < m_children.count(); ++i) {
         IComponent* each = m_children.at(i);
@@ -321,7 +367,7 @@ void Container<Interface>::onAttached()
         applyMarginOffset(*each);
     }
     m_layoutSuspended = false;
-    this->doLayout();
+    this->invalidateLayout();
 }
 
 template <class Interface>
@@ -345,6 +391,7 @@ void Container<Interface>::applyMarginOffsets()
     // those are 0.
     for (int32_t i = 0; i < m_children.count(); ++i)
         m_children.at(i)->setOffset(m_marginLeft, m_marginTop);
+    this->invalidateLayout();
 }
 
 template <class Interface>
@@ -356,7 +403,8 @@ void Container<Interface>::resetContainer()
     m_customManager = nullptr;
     m_layoutSuspended = false;
     m_acceptsFiles = false;
-    m_layoutDepth = 0;
+    m_layoutDirty = true;
+    m_passUnderWay = false;
     m_events.clear();
     this->resetComponent();
 }

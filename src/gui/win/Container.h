@@ -9,12 +9,19 @@ namespace s::gui::win {
 
 // What every container shares: the ordered children (owned: they go back to
 // their pools when removed), the content area inside the margins (a group
-// box keeps its frame insets there), the layout pass with its nesting guard,
-// the freeze protocol over the subtree, and the listener lists.
+// box keeps its frame insets there), the layout pass, the freeze protocol
+// over the subtree, and the listener lists.
 //
-// A container does its layout work only once it has a native window: before
-// that, adding children only appends them and the size setters only record.
-// When the container is attached, it attaches its children and lays them out.
+// A layout pass has two halves. The measure goes bottom-up: each container
+// works out its content sizes from its children's measures, deepest first,
+// and places nothing. The arrangement goes top-down: a container that has
+// its size gives each child its size and place once, then each child
+// container arranges its own children the same way. Nothing in a pass
+// starts another pass, so no pass is repeated to settle sizes.
+//
+// Setters (sizes, percentages, children, visibility, texts) only record
+// and mark the branch up to the window; the window runs one pass when the
+// message being handled is done (Window::layoutIfNeeded).
 template <class Interface>
 class Container : public Component<Interface> {
 public:
@@ -40,6 +47,8 @@ public:
     void removeAllChildren(Recursion recursion) override;
     bool isContainer() const override { return true; }
     void relayout() override { this->doLayout(); }
+    void invalidateLayout() override;
+    void setLayoutSize(int32_t w, int32_t h) override;
     int32_t childCount() const override { return m_children.count(); }
     IComponent* child(int32_t index) const override;
     const IComponent::Children& children() const override { return m_children; }
@@ -47,19 +56,22 @@ public:
     void unfreeze() override;
     void detachNative() override;
 
-    // The layout pass: the arrangement (or the custom manager), then the
-    // layout listeners. At most one pass may run inside another.
+    // A pass over this subtree at its current size: measure, then arrange.
+    // Asked for while a pass of this container is under way (a listener or
+    // manager of that pass), it runs no pass of its own inside: the branch
+    // stays marked, and the window's next pass takes it.
     void doLayout() override;
+    void measureLayout() override;
+    void arrangeLayout() override;
     ILayoutManager* layoutManager() const override;
-    void setLayoutManager(ILayoutManager* manager) { m_customManager = manager; }
+    void setLayoutManager(ILayoutManager* manager);
 
-    // Percentages and fixed sizes: recorded, then (once attached) a pass
-    // here and, when asked, in the parent.
+    // Percentages and fixed sizes: recorded; the next pass uses them.
     void fillParent();
-    void setWidthPercent(int32_t percent, Relayout relayout);
-    void setHeightPercent(int32_t percent, Relayout relayout);
-    void setFixedWidth(int32_t width, Relayout relayout);
-    void setFixedHeight(int32_t height, Relayout relayout);
+    void setWidthPercent(int32_t percent);
+    void setHeightPercent(int32_t percent);
+    void setFixedWidth(int32_t width);
+    void setFixedHeight(int32_t height);
 
     // Listener lists by event type (EventTypes.h, the box's types).
     void addListener(int32_t type, events::IEventListener* listener) { m_events.add(type, listener); }
@@ -78,7 +90,9 @@ public:
     int32_t marginBottom() const { return m_marginBottom; }
     const ContentSizes& contentSizes() const { return m_content; }
     bool isLayoutSuspended() const { return m_layoutSuspended; }
-    int32_t layoutDepth() const { return m_layoutDepth; }
+    // Whether something changed below since this container was last arranged.
+    bool isLayoutDirty() const { return m_layoutDirty; }
+    bool isLayoutPassUnderWay() const { return m_passUnderWay; }
 
 protected:
     Container() = default;
@@ -86,10 +100,15 @@ protected:
     void resetContainer();
     // The built-in arrangement over the content area.
     virtual ContentSizes arrange() = 0;
-    // How often the parent is laid out again after this container changed:
-    // twice for a flow, whose height depends on the width it then gets.
-    virtual int32_t parentRelayouts() const { return 1; }
-    void relayoutParent();
+    // The content sizes that arrange() would find, from the children's
+    // measures alone.
+    virtual ContentSizes measureContent() const = 0;
+    // Whether the content sizes depend on the container's own width (a
+    // flow's lines do): such a container measures itself again when its
+    // parent gives it a new width.
+    virtual bool measuresByWidth() const { return false; }
+    // Tells the layout listeners that a pass placed the children.
+    virtual void notifyLaidOut();
     void onAttached() override;
     void boundsChanged() override;
     int32_t scalePercent(int32_t parentInner, int32_t percent) const override;
@@ -107,7 +126,8 @@ protected:
     ILayoutManager* m_customManager = nullptr;  // not owned
     bool m_layoutSuspended = false;
     bool m_acceptsFiles = false;
-    int32_t m_layoutDepth = 0;
+    bool m_layoutDirty = true;   // a new container has never been laid out
+    bool m_passUnderWay = false;
     events::EventLists m_events;
 };
 

@@ -6,16 +6,24 @@
 
 namespace s::gui::win {
 
+// A new natural size changes what the row or column around the control
+// needs: the branch up to the window is measured again in the next pass.
 void Control::setNaturalMinSize(int32_t w, int32_t h)
 {
+    if (w == m_naturalMinWidth && h == m_naturalMinHeight)
+        return;
     m_naturalMinWidth = w;
     m_naturalMinHeight = h;
+    invalidateLayout();
 }
 
 void Control::setNaturalPreferredSize(int32_t w, int32_t h)
 {
+    if (w == m_naturalPrefWidth && h == m_naturalPrefHeight)
+        return;
     m_naturalPrefWidth = w;
     m_naturalPrefHeight = h;
+    invalidateLayout();
 }
 
 void Control::setText(std::u16string_view text)

@@ -34,10 +34,11 @@ class Control : public Component<IComponent> {
 public:
     void setNaturalMinSize(int32_t w, int32_t h);
     void setNaturalPreferredSize(int32_t w, int32_t h);
-    void setWidthPercent(int32_t percent) { m_widthPercent = percent; }
-    void setHeightPercent(int32_t percent) { m_heightPercent = percent; }
-    void setFixedWidth(int32_t width) { m_fixedWidth = width; }
-    void setFixedHeight(int32_t height) { m_fixedHeight = height; }
+    // Record only; the containers above are marked for the next pass.
+    void setWidthPercent(int32_t percent) { m_widthPercent = percent; invalidateLayout(); }
+    void setHeightPercent(int32_t percent) { m_heightPercent = percent; invalidateLayout(); }
+    void setFixedWidth(int32_t width) { m_fixedWidth = width; invalidateLayout(); }
+    void setFixedHeight(int32_t height) { m_fixedHeight = height; invalidateLayout(); }
 
     // A fixed text; forgets any text id.
     void setText(std::u16string_view text);

@@ -6,6 +6,7 @@
 #include "gui/drawer/ISkin.h"
 #include "gui/drawer/Skinner.h"
 #include "gui/events/EventTypes.h"
+#include "gui/layout/MiddleEllipsis.h"
 #include "gui/win/Window.h"
 #include "lang/Localizer.h"
 
@@ -36,6 +37,8 @@ void Label::reset()
     m_bold = m_underline = false;
     m_hoverColour.reset();
     m_hovered = false;
+    m_shortensInMiddle = false;
+    m_shownText.clear();
     resetControl();
 }
 
@@ -59,8 +62,34 @@ void Label::measure()
     if (!m_native)
         return;
     TextExtent extent = m_native->measureText(m_text);
-    setNaturalMinSize(extent.width, extent.height);
+    const int32_t minWidth =
+        m_shortensInMiddle ? m_native->measureText(layout::MiddleEllipsis::kDots).width : extent.width;
+    setNaturalMinSize(std::min(minWidth, extent.width), extent.height);
     setNaturalPreferredSize(extent.width, extent.height);
+    // The native window has the whole text now. The next pass sizes the
+    // label, whether or not its needs changed, and puts in what fits then:
+    // shortening here would fit the text to the width of the old one.
+    if (m_shortensInMiddle)
+        invalidateLayout();
+}
+
+void Label::setShortensInMiddle(bool shortens)
+{
+    m_shortensInMiddle = shortens;
+    if (!shortens && m_native)
+        m_native->setText(m_text);
+    measure();
+}
+
+void Label::showFittingText()
+{
+    if (!m_native || !m_shortensInMiddle)
+        return;
+    const INativeView& view = *m_native;
+    m_shownText = layout::MiddleEllipsis::shorten(
+        m_text, m_width, [&view](std::u16string_view part) { return view.measureText(part).width; });
+    if (m_native->text() != m_shownText)
+        m_native->setText(m_shownText);
 }
 
 void Label::onNativeChange()

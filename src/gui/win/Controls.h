@@ -63,15 +63,25 @@ public:
     void onNativeChange() override;
     // The mouse came over the label or left it.
     void onHover(bool over);
+    // A label that may be narrower than its text (a status line with a
+    // file name): it then shows the text with its middle cut out, and its
+    // minimum width is that of the dots alone. text() stays the whole text.
+    void setShortensInMiddle(bool shortens);
+    bool shortensInMiddle() const { return m_shortensInMiddle; }
+    // What the native window shows: the text, or its shortened form.
+    const std::u16string& shownText() const { return m_shortensInMiddle ? m_shownText : m_text; }
 
 protected:
     NativeKind nativeKind() const override { return NativeKind::kLabel; }
     void measure() override;
     void pushState() override;
+    // A new width may show more or less of a shortened text.
+    void boundsChanged() override { showFittingText(); }
 
 private:
     bool hasOwnFont() const { return m_fontPoints != 0 || m_bold || m_underline; }
     void showTextColour();
+    void showFittingText();
 
     bool m_clickable = false;
     int32_t m_fontPoints = 0;
@@ -79,6 +89,8 @@ private:
     bool m_underline = false;
     std::optional<drawer::Colour> m_hoverColour;
     bool m_hovered = false;
+    bool m_shortensInMiddle = false;
+    std::u16string m_shownText;
 };
 
 // A push button: reports kButtonClicked (0) on a click. In a window that

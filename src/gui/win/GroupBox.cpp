@@ -74,6 +74,11 @@ GroupBox::ContentSizes GroupBox::arrange()
     return s::gui::layout::Pile::arrange(*this, s::gui::layout::ArrangeSettings());
 }
 
+GroupBox::ContentSizes GroupBox::measureContent() const
+{
+    return s::gui::layout::Pile::measure(*this);
+}
+
 void GroupBox::onAttached()
 {
     m_native->setText(m_title);
@@ -92,6 +97,8 @@ void GroupBox::measureTitle()
     if (!m_native)
         return;
     const TextExtent extent = m_native->measureText(m_title);
+    if (extent.width > m_titleWidth)
+        invalidateLayout();  // the frame's minimum width follows the title
     m_titleWidth = std::max(m_titleWidth, extent.width);
     m_titleHeight = std::max(m_titleHeight, extent.height);
     const int32_t top = m_titleHeight + kGroupBoxTitleGapBelow;
@@ -99,7 +106,6 @@ void GroupBox::measureTitle()
         return;
     setInsets(top);
     applyMarginOffsets();
-    doLayout();
 }
 
 void GroupBox::setInsets(int32_t top)

@@ -53,6 +53,7 @@ public:
 protected:
     NativeKind nativeKind() const override { return NativeKind::kGroupBox; }
     ContentSizes arrange() override;
+    ContentSizes measureContent() const override;
     void onAttached() override;
     // A group box takes its percentage as a control does: truncated.
     int32_t scalePercent(int32_t parentInner, int32_t percent) const override;

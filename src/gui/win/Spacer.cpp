@@ -58,18 +58,21 @@ void Spacer::setWidthPercent(int32_t percent)
 {
     m_widthPercent = percent;
     m_fixedWidth = kUnset;
+    invalidateLayout();
 }
 
 void Spacer::setHeightPercent(int32_t percent)
 {
     m_heightPercent = percent;
     m_fixedHeight = kUnset;
+    invalidateLayout();
 }
 
 void Spacer::exchangeAxes()
 {
     std::swap(m_fixedWidth, m_fixedHeight);
     std::swap(m_widthPercent, m_heightPercent);
+    invalidateLayout();
 }
 
 }  // namespace s::gui::win

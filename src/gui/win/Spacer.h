@@ -31,8 +31,8 @@ public:
     void setVerticalOrientation();
     void setWidthPercent(int32_t percent);
     void setHeightPercent(int32_t percent);
-    void setFixedWidth(int32_t width) { m_fixedWidth = width; }
-    void setFixedHeight(int32_t height) { m_fixedHeight = height; }
+    void setFixedWidth(int32_t width) { m_fixedWidth = width; invalidateLayout(); }
+    void setFixedHeight(int32_t height) { m_fixedHeight = height; invalidateLayout(); }
 
 protected:
     NativeKind nativeKind() const override { return NativeKind::kSpacer; }

@@ -9,4 +9,9 @@ StatusBar::ContentSizes StatusBar::arrange()
     return s::gui::layout::Pile::arrange(*this, s::gui::layout::ArrangeSettings());
 }
 
+StatusBar::ContentSizes StatusBar::measureContent() const
+{
+    return s::gui::layout::Pile::measure(*this);
+}
+
 }  // namespace s::gui::win

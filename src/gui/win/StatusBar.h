@@ -20,6 +20,7 @@ public:
 protected:
     NativeKind nativeKind() const override { return NativeKind::kStatusBar; }
     ContentSizes arrange() override;
+    ContentSizes measureContent() const override;
 };
 
 }  // namespace s::gui::win

@@ -19,6 +19,7 @@ void Window::reset()
     leaveSkinner();
     m_nativeWindow = nullptr;  // destroyed with m_native by the container reset
     m_minimumWidth = m_minimumHeight = kUnset;
+    m_passWidth = m_passHeight = 0;
     m_closeCancelled = false;
     m_sizeState = SizeState::kRestored;
     m_middleClickAction = MiddleClickAction::kDoNothing;
@@ -105,6 +106,8 @@ void Window::setVisible(bool visible, Activation activation)
     if (visible == m_visible)
         return;
     if (visible) {
+        // Whatever was built or changed since the last pass is shown laid out.
+        layoutIfNeeded();
         const bool activate = activation == Activation::kActivate;
         applyPlacementChecks();
         if (activate)
@@ -153,16 +156,27 @@ void Window::addChild(IComponent* child)
     }
     m_children.add(child);
     child->setParent(this);
-    doLayout();
+    invalidateLayout();
 }
 
-void Window::doLayout()
+Window::ContentSizes Window::arrange()
 {
-    if (m_layoutSuspended || m_layoutDepth >= kMaxLayoutDepth)
-        return;
-    ++m_layoutDepth;
     layoutManager()->layout(*this);
-    --m_layoutDepth;
+    return ContentSizes();
+}
+
+void Window::arrangeLayout()
+{
+    m_passWidth = m_width;
+    m_passHeight = m_height;
+    Container<IWindow>::arrangeLayout();
+}
+
+void Window::layoutIfNeeded()
+{
+    const bool resized = m_width != m_passWidth || m_height != m_passHeight;
+    if ((m_layoutDirty || resized) && !m_passUnderWay)
+        doLayout();
 }
 
 ILayoutManager* Window::layoutManager() const

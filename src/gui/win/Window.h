@@ -85,8 +85,12 @@ public:
     void setVisible(bool visible, WithChildren) override { setVisible(visible, Activation::kNone); }
     using Container<IWindow>::setVisible;
     void addChild(IComponent* child) override;
-    void doLayout() override;
     ILayoutManager* layoutManager() const override;
+    // The one layout pass of a message: runs when something in the tree
+    // changed since the last pass. The native adapter calls it when it has
+    // handled a message; the window calls it before it is first shown.
+    void layoutIfNeeded();
+    void arrangeLayout() override;
     void cancelClose() override { m_closeCancelled = true; }
 
     // Sends an event to the window's thread and waits until its listeners
@@ -177,7 +181,12 @@ public:
 
 protected:
     NativeKind nativeKind() const override { return NativeKind::kCustom; }
-    ContentSizes arrange() override { return ContentSizes(); }
+    // The children as a column (or by the custom manager); a window keeps
+    // no content sizes: its minimum comes from its children directly.
+    ContentSizes arrange() override;
+    ContentSizes measureContent() const override { return ContentSizes(); }
+    // A window's type 3 is its right button, not a finished pass.
+    void notifyLaidOut() override {}
     // A window's type 4 is its size message, not every placement.
     void boundsChanged() override {}
 
@@ -225,6 +234,10 @@ private:
     bool m_iconShown = false;
     bool m_closed = false;
     uint32_t m_lastDeactivationMs = 0;
+    // The size the last pass laid the children out in: another size needs
+    // a pass even when nothing in the tree changed.
+    int32_t m_passWidth = 0;
+    int32_t m_passHeight = 0;
     int32_t m_minimumWidth = kUnset;
     int32_t m_minimumHeight = kUnset;
     bool m_closeCancelled = false;

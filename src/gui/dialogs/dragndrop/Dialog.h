@@ -262,7 +262,7 @@ protected:
     // Key paths below the window's own key ("MainWindow\View").
     std::u16string keyPath(std::u16string_view sub) const;
     const char16_t* text(int32_t textId) const;
-    // Lays the window out so that every box has measured its content.
+    // Runs the window's layout pass now when anything changed since the last.
     void layOutWindow();
     void showMessage(std::u16string_view text);
 
@@ -351,7 +351,6 @@ private:
     void showOptionsPage(int32_t index);
     void storeWindowSize();
     void applyView(bool compact);
-    void settleMinimumSize();
     void enlargeToMinimumSize();
 
     // --- Runs (DialogRuns.cpp) ---

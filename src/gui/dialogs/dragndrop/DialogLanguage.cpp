@@ -36,7 +36,6 @@ void Dialog::followLanguage()
     m_dropBox->setTitle(text(kTextDropBox));
     onLanguageChanged();
     storeLanguageAndTitle();
-    layOutWindow();
     enlargeToMinimumSize();
     if (native)
         native->setRedraw(true);

@@ -171,8 +171,8 @@ void Dialog::onRunEnded(const RunStatus& status)
 
 void Dialog::showRunning(bool running)
 {
-    m_makerSection->setFixedWidth(running ? 0 : kUnset, s::gui::Relayout::kSelfOnly);
-    m_progressRow->setFixedWidth(running ? kUnset : 0, s::gui::Relayout::kSelfOnly);
+    m_makerSection->setFixedWidth(running ? 0 : kUnset);
+    m_progressRow->setFixedWidth(running ? kUnset : 0);
     layOutWindow();
 }
 

@@ -82,7 +82,7 @@ void Dialog::buildWindow()
     // and lays it out in one go.
     m_window->addChild(buildMenuStrip());
     Box* menuLine = Box::makeBox({.layoutType = LayoutType::kColumn, .widthPercent = 100});
-    menuLine->setFixedHeight(kMenuLineHeight, s::gui::Relayout::kSelfOnly);
+    menuLine->setFixedHeight(kMenuLineHeight);
     menuLine->setBorder(Box::BorderStyle::kUnderWindowMenu);
     m_window->addChild(menuLine);
     m_window->addChild(buildMainArea());
@@ -97,7 +97,6 @@ void Dialog::buildWindow()
     selectStoredMode();
     const bool compact = m_store->getBool(keyPath(stored::kViewKey), stored::kValueCompactView, compactByDefault());
     switchView(compact, SizeOfViewLeft::kForget);
-    layOutWindow();
     enlargeToMinimumSize();
     m_appWindow->keepInsideVirtualScreen(*m_window);
     m_window->setVisible(true, Window::Activation::kActivate);
@@ -131,8 +130,8 @@ Box* Dialog::buildLeftColumn()
 GroupBox* Dialog::buildDropBox()
 {
     m_dropBox = GroupBox::take();
-    m_dropBox->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
-    m_dropBox->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
+    m_dropBox->setWidthPercent(100);
+    m_dropBox->setHeightPercent(100);
     m_dropBox->setTitle(text(kTextDropBox));
     m_dropBox->setFrameColour(kFrameColour);
     // The drop box alone takes drops, on its frame and title as well as inside.
@@ -194,7 +193,7 @@ StatusBar* Dialog::buildStatusBar()
     // row: the status texts take the room, the maker's name or the progress
     // bar sits at the end.
     m_statusBar = StatusBar::take();
-    m_statusBar->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+    m_statusBar->setWidthPercent(100);
     Box* sections = Box::makeBox({.layoutType = LayoutType::kRow, .widthPercent = 100, .heightPercent = 100, .vAlign = Align::kMiddle});
     // The size grip sits in the bar's bottom-right corner, above the sections.
     sections->setMarginRight(kSizeGripRoom);
@@ -203,6 +202,9 @@ StatusBar* Dialog::buildStatusBar()
     m_statusLabel = Label::take();
     m_statusLabel->setTextId(kTextReady, m_localizer);
     m_statusLabel->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
+    // A long file name is shown whole when the window is wide enough, else
+    // with its middle left out; the label never widens the window.
+    m_statusLabel->setShortensInMiddle(true);
     m_statusLabel2 = Label::take();
     m_statusLabel2->setFontStyle(kStatusFontPoints, Label::Weight::kRegular, Label::Underline::kNone);
     statusSection->addChild(m_statusLabel);
@@ -220,7 +222,7 @@ StatusBar* Dialog::buildStatusBar()
     m_progressRow = Box::makeBox({.layoutType = LayoutType::kRow, .heightPercent = 100, .vAlign = Align::kMiddle, .marginLeftRight = 2});
     m_progressBar = ProgressBar::take();
     m_progressRow->addChild(m_progressBar);
-    m_progressRow->setFixedWidth(0, s::gui::Relayout::kSelfOnly);  // collapsed while no run is under way
+    m_progressRow->setFixedWidth(0);  // collapsed while no run is under way
 
     sections->addChild(statusSection);
     sections->addChild(m_makerSection);

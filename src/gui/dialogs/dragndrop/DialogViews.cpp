@@ -20,8 +20,6 @@ using s::gui::win::Window;
 
 namespace {
 
-// More than the window's depth of nested boxes.
-constexpr int32_t kMaxSettlingPasses = 8;
 constexpr int32_t kAdvancedLeftMinimum = 125;
 constexpr int32_t kAdvancedGapAboveKeepOnTop = 5;
 constexpr int32_t kAdvancedGapBelowKeepOnTop = 9;
@@ -43,18 +41,19 @@ void Dialog::switchView(bool compact, SizeOfViewLeft sizeOfViewLeft)
         storeWindowSize();
     applyView(compact);
     // The system keeps a window at least at the minimum it reports while it
-    // is resized: that must be the new view's, not the one being left.
-    settleMinimumSize();
+    // is resized: that must be the new view's, not the one being left. The
+    // measure alone finds it; nothing is placed before the window has its
+    // new size.
+    m_window->measureLayout();
     const std::u16string view = keyPath(stored::kViewKey);
     const int32_t width = m_store->getInt32(view, compact ? stored::kValueSmallWidth : stored::kValueLargeWidth,
                                             compact ? smallWidth() : largeWidth());
     const int32_t height = m_store->getInt32(view, compact ? stored::kValueSmallHeight : stored::kValueLargeHeight,
                                              compact ? smallHeight() : largeHeight());
-    m_window->setSize(width, height);
-    layOutWindow();
     // A stored size too small for this view's content (or nonsense) would
     // cut the window's controls off.
-    enlargeToMinimumSize();
+    m_window->setSize(std::max(width, m_window->minWidth()), std::max(height, m_window->minHeight()));
+    layOutWindow();
     m_compactView = compact;
     m_store->setBool(view, stored::kValueCompactView, compact);
 }
@@ -73,33 +72,33 @@ void Dialog::applyView(bool compact)
 {
     if (compact) {
         m_mainArea->setVertical();
-        m_leftColumn->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
+        m_leftColumn->setWidthPercent(100);
         m_leftColumn->setMinimumWidth(kUnset);
         m_leftColumn->alignRight();
         m_spacerAboveKeepOnTop->setFixedHeight(0);
         m_spacerBelowKeepOnTop->setFixedHeight(0);
         m_dropBoxContent->alignCenter();
-        m_dropBoxTopGap->setFixedHeight(kUnset, s::gui::Relayout::kSelfOnly);
-        m_dropBoxTopGap->setFixedWidth(kUnset, s::gui::Relayout::kSelfOnly);
-        m_dropBoxTopGap->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
-        m_optionsPanel->setFixedWidth(0, s::gui::Relayout::kSelfOnly);
-        m_optionsPanel->setFixedHeight(0, s::gui::Relayout::kSelfOnly);
-        m_rightColumn->setHeightPercent(kUnset, s::gui::Relayout::kSelfOnly);
+        m_dropBoxTopGap->setFixedHeight(kUnset);
+        m_dropBoxTopGap->setFixedWidth(kUnset);
+        m_dropBoxTopGap->setWidthPercent(100);
+        m_optionsPanel->setFixedWidth(0);
+        m_optionsPanel->setFixedHeight(0);
+        m_rightColumn->setHeightPercent(kUnset);
         m_viewToggleButton->setTextId(kTextAdvancedOptions, m_localizer);
         return;
     }
     m_mainArea->setHorizontal();
-    m_leftColumn->setWidthPercent(kUnset, s::gui::Relayout::kSelfOnly);
+    m_leftColumn->setWidthPercent(kUnset);
     m_leftColumn->setMinimumWidth(kAdvancedLeftMinimum);
     m_leftColumn->alignCenter();
     m_spacerAboveKeepOnTop->setFixedHeight(kAdvancedGapAboveKeepOnTop);
     m_spacerBelowKeepOnTop->setFixedHeight(kAdvancedGapBelowKeepOnTop);
     m_dropBoxContent->alignLeft();
-    m_dropBoxTopGap->setFixedWidth(0, s::gui::Relayout::kSelfOnly);
-    m_dropBoxTopGap->setFixedHeight(0, s::gui::Relayout::kSelfOnly);
-    m_optionsPanel->setWidthPercent(100, s::gui::Relayout::kSelfOnly);
-    m_optionsPanel->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
-    m_rightColumn->setHeightPercent(100, s::gui::Relayout::kSelfOnly);
+    m_dropBoxTopGap->setFixedWidth(0);
+    m_dropBoxTopGap->setFixedHeight(0);
+    m_optionsPanel->setWidthPercent(100);
+    m_optionsPanel->setHeightPercent(100);
+    m_rightColumn->setHeightPercent(100);
     m_viewToggleButton->setTextId(kTextMinimize, m_localizer);
 }
 
@@ -126,27 +125,14 @@ void Dialog::showOptionsPage(int32_t index)
 
 void Dialog::layOutWindow()
 {
-    // A row measures its children before it sizes them, so a box whose
-    // content changed reports its new needs only from the second pass on.
-    m_window->doLayout();
-    m_window->doLayout();
-}
-
-void Dialog::settleMinimumSize()
-{
-    // A change deep in the tree (a view's collapsed panel) reaches the
-    // window's minimum one layout pass per level of boxes.
-    for (int32_t pass = 0; pass < kMaxSettlingPasses; ++pass) {
-        const int32_t minWidth = m_window->minWidth();
-        const int32_t minHeight = m_window->minHeight();
-        m_window->doLayout();
-        if (m_window->minWidth() == minWidth && m_window->minHeight() == minHeight)
-            break;
-    }
+    // One pass for everything changed so far, for a caller that needs the
+    // result before the message it handles is done.
+    m_window->layoutIfNeeded();
 }
 
 void Dialog::enlargeToMinimumSize()
 {
+    layOutWindow();
     const int32_t width = std::max(m_window->width(), m_window->minWidth());
     const int32_t height = std::max(m_window->height(), m_window->minHeight());
     if (width != m_window->width() || height != m_window->height()) {

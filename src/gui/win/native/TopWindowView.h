@@ -52,6 +52,9 @@ public:
     // Runs after the window has restored itself and come to the front.
     void setWakeHandler(std::function<void()> handler) { m_wakeHandler = std::move(handler); }
     void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+    // The portable window's layout pass, when its tree changed; run once
+    // the outermost message of the thread is handled.
+    void layOutPending();
 
     INativeView* createChild(IComponent& owner, NativeKind kind) override;
     void destroy() override;

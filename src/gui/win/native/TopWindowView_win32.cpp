@@ -20,6 +20,7 @@
 #include "gui/win/native/OffscreenPaint.h"
 #include "gui/win/native/ViewFactory.h"
 #include "gui/win/native/Win32Text.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -144,6 +145,25 @@ TopWindowView* TopWindowView::viewOf(HWND window, UINT message, LPARAM lParam)
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
     }
     return reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void layOutAfterMessage(HWND window)
+{
+    HWND root = GetAncestor(window, GA_ROOT);
+    if (!root)
+        return;
+    // Only a window of this class carries a TopWindowView in its user data.
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(root, GWLP_WNDPROC));
+    if (procedure != &windowProcedure<TopWindowView>)
+        return;
+    if (auto* view = reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(root, GWLP_USERDATA)))
+        view->layOutPending();
+}
+
+void TopWindowView::layOutPending()
+{
+    if (m_window)
+        m_owner.layoutIfNeeded();
 }
 
 LRESULT TopWindowView::answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
