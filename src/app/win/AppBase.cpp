@@ -44,12 +44,10 @@ void AppBase::reset()
     m_commandLine.clear();
     // Fixed: the product's texts begin there whether or not the start-up ran.
     m_textBase = kTextBase;
-    releasePlatform();
 }
 
 void AppBase::initialise()
 {
-    initialisePlatform();
     m_textBase = kTextBase;
     setCommandLine(systemParameters());
     m_modulePath = s::platform::ModuleResource::executablePath();

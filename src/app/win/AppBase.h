@@ -43,14 +43,13 @@ public:
     const char16_t* className() const override { return u"s_app_win_AppBase"; }
     s::base::IObject* newInstance() const override { return take(); }
     // Saves the store, then lets go of everything in the reverse order of
-    // initialise(); COM is left last.
+    // initialise().
     void reset() override;
 
-    // The whole start-up of the context, in order: COM, OLE and COM security
-    // (Windows), the text base, the command line, the module, the icons,
-    // the language pack, the picture (its decoding started, not awaited),
-    // then the settings store with its start-up batch (identification,
-    // language) written with auto-save off.
+    // The whole start-up of the context, in order: the text base, the
+    // command line, the module, the icons, the language pack, the picture
+    // (its decoding started, not awaited), then the settings store with its
+    // start-up batch (identification, language) written with auto-save off.
     // A store that cannot be opened leaves every setting at its default.
     void initialise();
 
@@ -96,9 +95,8 @@ private:
     void startDecodingPicture();
     void decodePicture();
     void waitForPicture() const;
-    // Platform parts (AppBase_win32.cpp, AppBase_posix.cpp).
-    void initialisePlatform();
-    void releasePlatform();
+    // Platform parts (AppBase_win32.cpp, AppBase_posix.cpp). COM is not
+    // started here: opening a web page, its only user, starts it for the call.
     static std::vector<std::u16string> systemParameters();
     static void* loadIcon(int32_t size);
     static void destroyIcon(void* icon);
@@ -112,8 +110,6 @@ private:
     mutable std::mutex m_pictureLock;                   // one joiner of the decoder at a time
     mutable std::thread m_pictureDecoder;
     void* m_icons[kIconSizes] = {};                // owned native icons: 16, 32, 64
-    bool m_comInitialised = false;
-    bool m_oleInitialised = false;
 };
 
 }  // namespace s::app::win

@@ -1,7 +1,5 @@
 #include "gui/win/native/WindowHost.h"
 
-#include <ole2.h>
-
 #include <memory>
 
 #include "gui/win/Window.h"
@@ -74,12 +72,11 @@ void WindowHost::threadMain(s::gui::win::Window& window, const s::gui::WindowOpt
                             const std::function<void()>& build, HANDLE wake)
 {
     m_threadId = GetCurrentThreadId();
-    // Drops of web addresses and the shell's dialogs need OLE on this thread.
-    const HRESULT ole = OleInitialize(nullptr);
+    // No OLE: files come as WM_DROPFILES, and nothing uses OLE's clipboard,
+    // drag and drop or the shell's dialogs (opening a web page starts COM
+    // itself for the call).
     auto view = std::make_unique<TopWindowView>(window);
     if (!view->create(options)) {
-        if (SUCCEEDED(ole))
-            OleUninitialize();
         m_ended = true;
         m_startState = StartState::kFailed;
         if (wake)
@@ -96,8 +93,6 @@ void WindowHost::threadMain(s::gui::win::Window& window, const s::gui::WindowOpt
         SetEvent(wake);
     pumpMessages();
     m_window = nullptr;
-    if (SUCCEEDED(ole))
-        OleUninitialize();
     m_ended = true;
     if (wake)
         SetEvent(wake);
