@@ -470,6 +470,24 @@ TEST(PelloryStartUp, TheRunningCopyIsAnotherProcessOfTheSameFileIgnoringCase)
     EXPECT_EQ(RunningCopy::pickProcess({{3, u""}, {5, u""}}, u"", 1), 0u);
 }
 
+TEST(PelloryStartUp, TheFileNameOfAPathIsWhatFollowsItsLastSeparator)
+{
+    struct Case {
+        std::u16string_view path;
+        std::u16string_view fileName;
+    };
+    const Case cases[] = {
+        {u"C:\\Program Files\\Pellory\\Pellory.exe", u"Pellory.exe"},
+        {u"Z:/work/b-windows/Pellory.exe", u"Pellory.exe"},
+        {u"C:\\Mixed/Folders\\pellory.EXE", u"pellory.EXE"},
+        {u"Pellory.exe", u"Pellory.exe"},
+        {u"C:\\Folder\\", u""},
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::u16string(RunningCopy::fileNameOf(c.path)), std::u16string(c.fileName));
+}
+
 TEST(PelloryStartUp, TitlesAreMatchedByTheirBeginningIgnoringCase)
 {
     EXPECT_TRUE(RunningCopy::startsWithIgnoreCase(u"Vosk Pellory v1.10", u"vosk pellory"));

@@ -296,9 +296,14 @@ TEST(RunningCopyTest, FindsAndWakesAnotherProcessOfThisProgram)
     ASSERT_TRUE(child.start());
     ASSERT_NE(waitForChildWindow(child.id()), nullptr);
 
-    EXPECT_EQ(RunningCopy::pickProcess(RunningCopy::snapshot(), RunningCopy::ownExecutablePath(),
-                                       RunningCopy::ownProcessId()),
-              child.id());
+    const std::u16string self = RunningCopy::ownExecutablePath();
+    const std::vector<RunningCopy::Process> sameFile = RunningCopy::snapshot(RunningCopy::fileNameOf(self));
+    EXPECT_EQ(RunningCopy::pickProcess(sameFile, self, RunningCopy::ownProcessId()), child.id());
+    // The snapshot holds the processes of the file named, and only them.
+    EXPECT_GE(sameFile.size(), 2u);
+    for (const RunningCopy::Process& process : sameFile)
+        EXPECT_TRUE(RunningCopy::equalsIgnoreCase(RunningCopy::fileNameOf(process.path), RunningCopy::fileNameOf(self)))
+            << std::string(process.path.begin(), process.path.end());
     // The title is matched ignoring case; another prefix finds nothing.
     EXPECT_NE(RunningCopy::findWindow(child.id(), u"VOSK PELLORY V1"), nullptr);
     EXPECT_EQ(RunningCopy::findWindow(child.id(), u"Pellory"), nullptr);
@@ -311,7 +316,8 @@ TEST(RunningCopyTest, FindsAndWakesAnotherProcessOfThisProgram)
 TEST(RunningCopyTest, WithoutAnotherCopyTheStartGoesOn)
 {
     // Nothing else runs this program now (the child of the test above has ended).
-    EXPECT_EQ(RunningCopy::pickProcess(RunningCopy::snapshot(), RunningCopy::ownExecutablePath(),
+    const std::u16string self = RunningCopy::ownExecutablePath();
+    EXPECT_EQ(RunningCopy::pickProcess(RunningCopy::snapshot(RunningCopy::fileNameOf(self)), self,
                                        RunningCopy::ownProcessId()),
               0u);
     Pooled<s::lang::Localizer> localizer(s::lang::Localizer::loadLocalizer());

@@ -29,6 +29,7 @@ void AppBase::reset()
     if (m_store)
         m_store->save();
     adoptStore(nullptr);
+    waitForPicture();
     if (m_picture) {
         m_picture->release();
         m_picture = nullptr;
@@ -43,18 +44,16 @@ void AppBase::reset()
     m_commandLine.clear();
     // Fixed: the product's texts begin there whether or not the start-up ran.
     m_textBase = kTextBase;
-    releasePlatform();
 }
 
 void AppBase::initialise()
 {
-    initialisePlatform();
     m_textBase = kTextBase;
     setCommandLine(systemParameters());
     m_modulePath = s::platform::ModuleResource::executablePath();
     // The icons are loaded when a window first asks for them.
     adoptLocalizer(s::lang::Localizer::loadLocalizer());
-    decodePicture();
+    startDecodingPicture();
     adoptStore(s::app::AppSettings::openRegistryStore(*m_localizer));
     runStoreStartUp();
 }
@@ -101,6 +100,29 @@ void* AppBase::icon(int32_t size)
 }
 
 bool AppBase::openWebPage(const char16_t* address) const { return s::platform::openWebPage(address); }
+
+s::image::win::BufferedImage* AppBase::picture() const
+{
+    waitForPicture();
+    return m_picture;
+}
+
+void AppBase::startDecodingPicture()
+{
+    waitForPicture();
+    try {
+        m_pictureDecoder = std::thread([this] { decodePicture(); });
+    } catch (...) {
+        decodePicture();  // no thread to be had: decoded now instead
+    }
+}
+
+void AppBase::waitForPicture() const
+{
+    const std::lock_guard<std::mutex> hold(m_pictureLock);
+    if (m_pictureDecoder.joinable())
+        m_pictureDecoder.join();
+}
 
 void AppBase::decodePicture()
 {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/IObject.h"
@@ -41,12 +43,12 @@ public:
     const char16_t* className() const override { return u"s_app_win_AppBase"; }
     s::base::IObject* newInstance() const override { return take(); }
     // Saves the store, then lets go of everything in the reverse order of
-    // initialise(); COM is left last.
+    // initialise().
     void reset() override;
 
-    // The whole start-up of the context, in order: COM, OLE and COM security
-    // (Windows), the text base, the command line, the module, the icons,
-    // the language pack, the picture, then the settings store with its
+    // The whole start-up of the context, in order: the text base, the
+    // command line, the module, the icons, the language pack, the picture
+    // (its decoding started, not awaited), then the settings store with its
     // start-up batch (identification, language) written with auto-save off.
     // A store that cannot be opened leaves every setting at its default.
     void initialise();
@@ -73,8 +75,9 @@ public:
     s::lang::Localizer* localizer() const { return m_localizer; }
     s::map::IMappedData* settingsStore() const { return m_store; }
     // The About picture (resource "IDR_JPG" 131), or null when the program
-    // has none or it does not decode.
-    s::image::win::BufferedImage* picture() const override { return m_picture; }
+    // has none or it does not decode. initialise() starts its decoding on a
+    // thread of its own; the first call waits for it to end.
+    s::image::win::BufferedImage* picture() const override;
     // The application icon at 16, 32 or 64 pixels (another size gives the
     // nearest of these) as a native handle (HICON), loaded on first request
     // and kept until reset; null where there is none.
@@ -87,10 +90,13 @@ public:
 private:
     static constexpr int kIconSizes = 3;
 
+    // The picture is only shown in the About window: the window need not
+    // wait for it at start-up.
+    void startDecodingPicture();
     void decodePicture();
-    // Platform parts (AppBase_win32.cpp, AppBase_posix.cpp).
-    void initialisePlatform();
-    void releasePlatform();
+    void waitForPicture() const;
+    // Platform parts (AppBase_win32.cpp, AppBase_posix.cpp). COM is not
+    // started here: opening a web page, its only user, starts it for the call.
     static std::vector<std::u16string> systemParameters();
     static void* loadIcon(int32_t size);
     static void destroyIcon(void* icon);
@@ -100,10 +106,10 @@ private:
     std::u16string m_modulePath;
     s::lang::Localizer* m_localizer = nullptr;     // owned (pooled)
     s::map::IMappedData* m_store = nullptr;        // owned (pooled)
-    s::image::win::BufferedImage* m_picture = nullptr;  // owned (pooled)
+    s::image::win::BufferedImage* m_picture = nullptr;  // owned (pooled); the decoder's until it is joined
+    mutable std::mutex m_pictureLock;                   // one joiner of the decoder at a time
+    mutable std::thread m_pictureDecoder;
     void* m_icons[kIconSizes] = {};                // owned native icons: 16, 32, 64
-    bool m_comInitialised = false;
-    bool m_oleInitialised = false;
 };
 
 }  // namespace s::app::win

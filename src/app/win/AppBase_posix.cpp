@@ -2,12 +2,8 @@
 
 namespace s::app::win {
 
-// No COM, no command line of the class library's kind and no icons outside
-// Windows: the portable core tests the rest.
-void AppBase::initialisePlatform() {}
-
-void AppBase::releasePlatform() {}
-
+// No command line of the class library's kind and no icons outside Windows:
+// the portable core tests the rest.
 std::vector<std::u16string> AppBase::systemParameters() { return {}; }
 
 void* AppBase::loadIcon(int32_t) { return nullptr; }

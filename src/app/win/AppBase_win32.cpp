@@ -1,32 +1,9 @@
 #include <windows.h>
-#include <objbase.h>
-#include <ole2.h>
 #include <shellapi.h>
 
 #include "app/win/AppBase.h"
 
 namespace s::app::win {
-
-void AppBase::initialisePlatform()
-{
-    // S_FALSE (already initialised on this thread) still needs its matching
-    // uninitialise; a changed mode does not.
-    m_comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    m_oleInitialised = SUCCEEDED(OleInitialize(nullptr));
-    // Process-wide and allowed once: a second context (tests) gets
-    // RPC_E_TOO_LATE, which leaves the first set-up in force.
-    CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_PKT, RPC_C_IMP_LEVEL_IMPERSONATE, nullptr,
-                         EOAC_NONE, nullptr);
-}
-
-void AppBase::releasePlatform()
-{
-    if (m_oleInitialised)
-        OleUninitialize();
-    if (m_comInitialised)
-        CoUninitialize();
-    m_oleInitialised = m_comInitialised = false;
-}
 
 std::vector<std::u16string> AppBase::systemParameters()
 {

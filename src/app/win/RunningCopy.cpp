@@ -27,6 +27,12 @@ bool RunningCopy::equalsIgnoreCase(std::u16string_view a, std::u16string_view b)
     return a.size() == b.size() && startsWithIgnoreCase(a, b);
 }
 
+std::u16string_view RunningCopy::fileNameOf(std::u16string_view path)
+{
+    const size_t separator = path.find_last_of(u"\\/");
+    return separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+}
+
 uint32_t RunningCopy::pickProcess(const std::vector<Process>& snapshot, std::u16string_view executablePath,
                                   uint32_t ownId)
 {
@@ -42,7 +48,8 @@ uint32_t RunningCopy::pickProcess(const std::vector<Process>& snapshot, std::u16
 
 bool RunningCopy::wakeRunningCopy(s::lang::Localizer& localizer, int32_t textBase)
 {
-    const uint32_t other = pickProcess(snapshot(), ownExecutablePath(), ownProcessId());
+    const std::u16string ownPath = ownExecutablePath();
+    const uint32_t other = pickProcess(snapshot(fileNameOf(ownPath)), ownPath, ownProcessId());
     if (other == 0)
         return false;
     for (int32_t i = 0; i < localizer.languageCount(); ++i) {

@@ -37,10 +37,15 @@ public:
     // Letters folded as the string type folds them (ASCII only).
     static bool startsWithIgnoreCase(std::u16string_view text, std::u16string_view prefix);
     static bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
+    // The part of a path after its last folder separator (either slash).
+    static std::u16string_view fileNameOf(std::u16string_view path);
 
     // --- The system's side (RunningCopy_win32.cpp; elsewhere there is no other copy) ---
-    // The running processes with their executables' paths, in snapshot order.
-    static std::vector<Process> snapshot();
+    // The running processes whose executable's file name equals fileName
+    // ignoring case, with their executables' paths, in snapshot order. Only
+    // these can run the same file, and the path takes a question to each
+    // process: a start need not ask every process of the session.
+    static std::vector<Process> snapshot(std::u16string_view fileName);
     static uint32_t ownProcessId();
     static std::u16string ownExecutablePath();
     // The first top-level window of the process whose title begins with

@@ -7,7 +7,7 @@ namespace s::app::win {
 
 // Single-instance start-up is the Windows program's; the native build never
 // sees another copy.
-std::vector<RunningCopy::Process> RunningCopy::snapshot() { return {}; }
+std::vector<RunningCopy::Process> RunningCopy::snapshot(std::u16string_view) { return {}; }
 
 uint32_t RunningCopy::ownProcessId() { return static_cast<uint32_t>(getpid()); }
 

@@ -53,7 +53,7 @@ BOOL CALLBACK considerWindow(HWND window, LPARAM context)
 
 }  // namespace
 
-std::vector<RunningCopy::Process> RunningCopy::snapshot()
+std::vector<RunningCopy::Process> RunningCopy::snapshot(std::u16string_view fileName)
 {
     std::vector<Process> processes;
     const OwnedHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -63,7 +63,9 @@ std::vector<RunningCopy::Process> RunningCopy::snapshot()
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snap.get(), &entry); more; more = Process32NextW(snap.get(), &entry)) {
         // The entry names the file only; the full path is asked of the process.
-        processes.push_back(Process{entry.th32ProcessID, imagePathOfId(entry.th32ProcessID)});
+        const std::u16string_view entryFile(reinterpret_cast<const char16_t*>(entry.szExeFile));
+        if (equalsIgnoreCase(entryFile, fileName))
+            processes.push_back(Process{entry.th32ProcessID, imagePathOfId(entry.th32ProcessID)});
     }
     return processes;
 }

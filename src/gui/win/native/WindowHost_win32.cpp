@@ -1,7 +1,5 @@
 #include "gui/win/native/WindowHost.h"
 
-#include <ole2.h>
-
 #include <memory>
 
 #include "gui/win/Window.h"
@@ -14,11 +12,12 @@ namespace {
 
 constexpr DWORD kPollMs = 10;
 
-// Waits up to `milliseconds`, handling the messages other threads send to
-// this one's windows meanwhile (posted ones stay queued).
-void handleSentMessagesFor(DWORD milliseconds)
+// Waits up to `milliseconds` or until `wake` is signalled, handling the
+// messages other threads send to this one's windows meanwhile (posted ones
+// stay queued).
+void handleSentMessagesFor(HANDLE wake, DWORD milliseconds)
 {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
+    MsgWaitForMultipleObjects(wake ? 1 : 0, wake ? &wake : nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
     MSG sent{};
     PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
@@ -44,9 +43,16 @@ bool WindowHost::start(s::gui::win::Window& window, const s::gui::WindowOptions&
         return false;  // one window per host
     m_startState = StartState::kPending;
     m_ended = false;
+    // The thread signals a handle of its own: it may outlive this object
+    // (given up from its own window's thread, see the destructor).
+    HANDLE threadsWake = nullptr;
+    if (m_wake)
+        DuplicateHandle(GetCurrentProcess(), m_wake.get(), GetCurrentProcess(), &threadsWake, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+    s::platform::OwnedHandle wake(threadsWake);
     try {
-        m_thread = std::thread([this, &window, options, build = std::move(build)] {
-            threadMain(window, options, build);
+        m_thread = std::thread([this, &window, options, build = std::move(build), wake = std::move(wake)] {
+            threadMain(window, options, build, wake.get());
         });
     } catch (...) {
         return false;  // no thread could be made
@@ -55,7 +61,7 @@ bool WindowHost::start(s::gui::win::Window& window, const s::gui::WindowOptions&
     // from the main window's): messages sent to it meanwhile, such as the
     // activation moving to the new window, are handled while it waits.
     while (m_startState.load() == StartState::kPending)
-        handleSentMessagesFor(kPollMs);
+        handleSentMessagesFor(m_wake.get(), kPollMs);
     if (m_startState.load() == StartState::kRunning)
         return true;
     m_thread.join();
@@ -63,17 +69,18 @@ bool WindowHost::start(s::gui::win::Window& window, const s::gui::WindowOptions&
 }
 
 void WindowHost::threadMain(s::gui::win::Window& window, const s::gui::WindowOptions& options,
-                            const std::function<void()>& build)
+                            const std::function<void()>& build, HANDLE wake)
 {
     m_threadId = GetCurrentThreadId();
-    // Drops of web addresses and the shell's dialogs need OLE on this thread.
-    const HRESULT ole = OleInitialize(nullptr);
+    // No OLE: files come as WM_DROPFILES, and nothing uses OLE's clipboard,
+    // drag and drop or the shell's dialogs (opening a web page starts COM
+    // itself for the call).
     auto view = std::make_unique<TopWindowView>(window);
     if (!view->create(options)) {
-        if (SUCCEEDED(ole))
-            OleUninitialize();
         m_ended = true;
         m_startState = StartState::kFailed;
+        if (wake)
+            SetEvent(wake);
         return;
     }
     view->setQuitOnDestroy(true);
@@ -82,11 +89,13 @@ void WindowHost::threadMain(s::gui::win::Window& window, const s::gui::WindowOpt
     if (build)
         build();
     m_startState = StartState::kRunning;
+    if (wake)
+        SetEvent(wake);
     pumpMessages();
     m_window = nullptr;
-    if (SUCCEEDED(ole))
-        OleUninitialize();
     m_ended = true;
+    if (wake)
+        SetEvent(wake);
 }
 
 void WindowHost::pumpMessages()
@@ -105,7 +114,7 @@ void WindowHost::waitClosed()
     // The caller may be another window's thread: what the ending window
     // sends it meanwhile is handled, or the two would wait for each other.
     while (!m_ended.load())
-        handleSentMessagesFor(kPollMs);
+        handleSentMessagesFor(m_wake.get(), kPollMs);
     m_thread.join();
 }
 
