@@ -470,6 +470,20 @@ TEST(PelloryStartUp, TheRunningCopyIsAnotherProcessOfTheSameFileIgnoringCase)
     EXPECT_EQ(RunningCopy::pickProcess({{3, u""}, {5, u""}}, u"", 1), 0u);
 }
 
+TEST(PelloryStartUp, TheRunningMarkIsOneNamePerFileIgnoringCase)
+{
+    const std::u16string mark = RunningCopy::markName(u"C:\\Program Files\\Pellory\\Pellory.exe");
+    // The paths pickProcess takes for the same file share the mark: a copy
+    // the mark missed would never be looked for.
+    EXPECT_EQ(RunningCopy::markName(u"C:\\PROGRAM FILES\\Pellory\\pellory.exe"), mark);
+    EXPECT_NE(RunningCopy::markName(u"D:\\Copy\\Pellory.exe"), mark);
+    EXPECT_NE(RunningCopy::markName(u"C:\\Program Files\\Pellory\\Pellory.ex"), mark);
+    // A kernel object's name: the session's namespace, then no separator.
+    const std::u16string_view prefix = u"Local\\";
+    ASSERT_EQ(mark.compare(0, prefix.size(), prefix), 0);
+    EXPECT_EQ(mark.find_first_of(u"\\/", prefix.size()), std::u16string::npos);
+}
+
 TEST(PelloryStartUp, TheFileNameOfAPathIsWhatFollowsItsLastSeparator)
 {
     struct Case {

@@ -40,8 +40,9 @@ constexpr DWORD kChildWoken = 3;
 constexpr DWORD kChildTimedOut = 1;
 
 // --- The second process: started with kChildSwitch it never reaches the
-// tests; it shows a window titled as the main window is and ends with
-// kChildWoken when the wake-up message arrives. ---
+// tests; as a start of the program does, it leaves the running mark and
+// shows a window titled as the main window is, and ends with kChildWoken
+// when the wake-up message arrives. ---
 
 LRESULT CALLBACK childProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -54,6 +55,8 @@ LRESULT CALLBACK childProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 DWORD runChild()
 {
+    // Every start leaves the mark a later start looks for first.
+    RunningCopy::markRunning(RunningCopy::ownExecutablePath());
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = childProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);

@@ -46,9 +46,25 @@ uint32_t RunningCopy::pickProcess(const std::vector<Process>& snapshot, std::u16
     return 0;
 }
 
+std::u16string RunningCopy::markName(std::u16string_view executablePath)
+{
+    // FNV-1a over the folded path: the path itself may hold characters a
+    // kernel object's name may not (its separators).
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (const char16_t c : executablePath) {
+        hash = (hash ^ foldAscii(c)) * 0x100000001b3u;
+    }
+    std::u16string name = u"Local\\PelloryRunning-";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        name.push_back(u"0123456789abcdef"[(hash >> shift) & 0xF]);
+    return name;
+}
+
 bool RunningCopy::wakeRunningCopy(s::lang::Localizer& localizer, int32_t textBase)
 {
     const std::u16string ownPath = ownExecutablePath();
+    if (!markRunning(ownPath))
+        return false;
     const uint32_t other = pickProcess(snapshot(fileNameOf(ownPath)), ownPath, ownProcessId());
     if (other == 0)
         return false;

@@ -40,7 +40,17 @@ public:
     // The part of a path after its last folder separator (either slash).
     static std::u16string_view fileNameOf(std::u16string_view path);
 
+    // The name of the mark a process running the executable at that path
+    // leaves (see markRunning): the same for every form of the path that
+    // equalsIgnoreCase takes for the same.
+    static std::u16string markName(std::u16string_view executablePath);
+
     // --- The system's side (RunningCopy_win32.cpp; elsewhere there is no other copy) ---
+    // Leaves the mark of markName(executablePath) for the rest of this
+    // process's life (a named kernel object) and tells whether another
+    // process had left it already. Only then can a copy be running: the
+    // snapshot, which asks the system for every process, is skipped.
+    static bool markRunning(std::u16string_view executablePath);
     // The running processes whose executable's file name equals fileName
     // ignoring case, with their executables' paths, in snapshot order. Only
     // these can run the same file, and the path takes a question to each

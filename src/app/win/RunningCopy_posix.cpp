@@ -9,6 +9,8 @@ namespace s::app::win {
 // sees another copy.
 std::vector<RunningCopy::Process> RunningCopy::snapshot(std::u16string_view) { return {}; }
 
+bool RunningCopy::markRunning(std::u16string_view) { return false; }
+
 uint32_t RunningCopy::ownProcessId() { return static_cast<uint32_t>(getpid()); }
 
 std::u16string RunningCopy::ownExecutablePath() { return s::platform::ModuleResource::executablePath(); }

@@ -70,6 +70,22 @@ std::vector<RunningCopy::Process> RunningCopy::snapshot(std::u16string_view file
     return processes;
 }
 
+bool RunningCopy::markRunning(std::u16string_view executablePath)
+{
+    // Held until the process ends, when the system lets go of it: a copy
+    // that crashed leaves no mark behind.
+    static OwnedHandle mark;
+    if (mark)
+        return false;  // marked by this process before
+    const std::u16string name = markName(executablePath);
+    HANDLE made = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(name.c_str()));
+    const DWORD error = GetLastError();
+    mark = OwnedHandle(made);
+    // No mark made (say, the name taken by an object of another kind): the
+    // snapshot decides, as it always could.
+    return !mark || error == ERROR_ALREADY_EXISTS;
+}
+
 uint32_t RunningCopy::ownProcessId() { return GetCurrentProcessId(); }
 
 std::u16string RunningCopy::ownExecutablePath() { return imagePathOf(GetCurrentProcess()); }

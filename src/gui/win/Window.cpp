@@ -430,8 +430,10 @@ void Window::onNativeSize(int32_t outerWidth, int32_t outerHeight, SizeState sta
     // The native window has this size already: only the record follows.
     m_width = outerWidth;
     m_height = outerHeight;
+    // A pass only when the size is new (a window being shown is told the
+    // size it already has) or something changed meanwhile.
     if (state != SizeState::kMinimized)
-        doLayout();
+        layoutIfNeeded();
     if (restoredFromIconOrFull)
         notify(events::kWindowRestored);
     notify(events::kWindowSized);

@@ -108,7 +108,6 @@ void Dialog::onModeChanged()
     if (index < 0 || index >= m_modeCombo->itemCount())
         return;
     showOptionsPage(index);
-    layOutWindow();
     m_store->setString(keyPath(stored::kViewKey), stored::kValueConvertTo, m_modeCombo->itemText(index));
 }
 

@@ -5,6 +5,7 @@
 #include "gui/win/Window.h"
 #include "gui/win/native/NativeView.h"
 #include "gui/win/native/TopWindowView.h"
+#include "gui/win/native/WindowProcedure.h"
 
 namespace s::gui::win::native {
 
@@ -86,8 +87,13 @@ void WindowHost::threadMain(s::gui::win::Window& window, const s::gui::WindowOpt
     view->setQuitOnDestroy(true);
     m_window = view->handle();
     window.attachNative(view.release());  // the window owns its view from now on
-    if (build)
+    if (build) {
+        // The messages the build sends on the way (each child's creation,
+        // font and text) are not ends of messages: no pass runs among them,
+        // and the window is laid out once, when it is first shown.
+        const MessageDepth building;
         build();
+    }
     m_startState = StartState::kRunning;
     if (wake)
         SetEvent(wake);
