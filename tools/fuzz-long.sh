@@ -46,11 +46,15 @@ fi
 LOG=$HOME_DIR/last-run.log
 echo "fuzzing $TARGET for $MINUTES min on $JOBS cores; corpus $HOME_DIR/corpus; log $LOG"
 # Fork mode keeps going after a crash, timeout or OOM, so one run collects them all.
+# Each job starts from a handful of seeds; by default they are drawn mostly from the
+# largest files of the corpus (the GIF jobs then spent their time on the heaviest
+# animations: 340 executions per CPU second against 1770 with groups). With corpus
+# groups a job draws its seeds from one band of sizes, the bands taken in turn.
 # shellcheck disable=SC2086
 TIMER=
 [ -x /usr/bin/time ] && TIMER="/usr/bin/time -f %U_%S -o $HOME_DIR/cpu.txt"
 rm -f "$HOME_DIR/cpu.txt"
-$TIMER "$FUZZER" -fork="$JOBS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+$TIMER "$FUZZER" -fork="$JOBS" -fork_corpus_groups=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -max_total_time=$((MINUTES * 60)) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$HOME_DIR/artifacts/" \
   "$HOME_DIR/corpus" $SEEDS >"$LOG" 2>&1 || true
