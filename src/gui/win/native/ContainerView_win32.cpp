@@ -45,7 +45,12 @@ void ContainerView::setAcceptsFiles(bool accepts)
 
 void ContainerView::followTopLevelEnabled(bool enabled)
 {
-    DragAcceptFiles(m_window, m_acceptsFiles && enabled);
+    // Most boxes never take files: their style is left alone (each change is
+    // a round of style messages).
+    const bool accepts = m_acceptsFiles && enabled;
+    const bool accepting = (GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+    if (accepts != accepting)
+        DragAcceptFiles(m_window, accepts);
 }
 
 void ContainerView::followEnabled(HWND topLevel, bool enabled)

@@ -26,8 +26,8 @@ void redrawWindowArea(HWND window, int32_t x, int32_t y, int32_t width, int32_t 
 void setWindowText(HWND window, std::u16string_view text);
 
 // A child window behind one component, over an HWND made on the window's
-// user-interface thread. The view finds itself again from the handle (a
-// window property), so the parent's window procedure can hand a control's
+// user-interface thread. The view finds itself again from the handle (the
+// view registry), so the parent's window procedure can hand a control's
 // notification to its view.
 //
 // The window system may destroy the HWND first (the top-level window closed
@@ -129,7 +129,6 @@ private:
         int32_t height = 0;
     };
 
-    void bind(HWND window);
     HBRUSH brushFor(COLORREF colour);
 
     OwnedBrush m_brush;  // for m_brushColour

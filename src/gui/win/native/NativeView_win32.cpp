@@ -9,6 +9,7 @@
 #include "gui/win/Control.h"
 #include "gui/win/native/GuiFont.h"
 #include "gui/win/native/ViewFactory.h"
+#include "gui/win/native/ViewRegistry.h"
 #include "gui/win/native/Win32Text.h"
 #include "gui/win/native/WindowProcedure.h"
 
@@ -16,26 +17,18 @@ namespace s::gui::win::native {
 
 namespace {
 
-// A property rather than GWLP_USERDATA: a system control is free to use its
-// user data, and a property tells our windows from every other one.
-constexpr wchar_t kViewProperty[] = L"s_gui_win_native_View";
-constexpr wchar_t kOriginalProcedureProperty[] = L"s_gui_win_native_Procedure";
-
 constexpr UINT kPlacementFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 constexpr UINT kDestroyTimeoutMs = 5000;
 
 // The procedure of a system control's own class, kept while the control is subclassed.
-WNDPROC originalProcedure(HWND window)
-{
-    return reinterpret_cast<WNDPROC>(GetPropW(window, kOriginalProcedureProperty));
-}
+WNDPROC originalProcedure(HWND window) { return ViewRegistry::originalProcedureOf(window); }
 
 // The control's last message goes to its own class with its own procedure back in place.
 void unsubclass(HWND window, WNDPROC original)
 {
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    RemovePropW(window, kOriginalProcedureProperty);
+    ViewRegistry::forgetOriginalProcedure(window);
 }
 
 }  // namespace
@@ -78,7 +71,7 @@ NativeView* NativeView::fromHandle(HWND window)
 {
     if (!window)
         return nullptr;
-    return static_cast<NativeView*>(GetPropW(window, kViewProperty));
+    return ViewRegistry::viewOf(window);
 }
 
 COLORREF NativeView::backgroundOf(HWND window)
@@ -97,27 +90,23 @@ bool NativeView::createWindow(HWND parent, const wchar_t* className, DWORD style
                                   this);
     if (!window)
         return false;
+    m_window = window;
     if (systemClass) {
-        SetPropW(window, kOriginalProcedureProperty,
-                 reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+        const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+        ViewRegistry::bind(window, this, original);
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&windowProcedure<NativeView>));
+    } else {
+        ViewRegistry::bind(window, this, nullptr);
     }
-    bind(window);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
     return true;
-}
-
-void NativeView::bind(HWND window)
-{
-    m_window = window;
-    SetPropW(window, kViewProperty, this);
 }
 
 void NativeView::forgetHandle()
 {
     if (!m_window)
         return;
-    RemovePropW(m_window, kViewProperty);
+    ViewRegistry::forgetView(m_window);
     m_window = nullptr;
 }
 

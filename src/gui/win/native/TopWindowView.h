@@ -91,6 +91,8 @@ public:
     // Whether the top-level window `window` is dragged by its body: its boxes
     // then let the mouse through to it.
     static bool hasEasyDrag(HWND window);
+    // The view of a top-level window of ours, or null for any other window.
+    static TopWindowView* ofTopLevel(HWND window);
 
     // --- For windowProcedure<TopWindowView> ---
     // The view arrives with WM_NCCREATE (the create parameter) and is kept
@@ -139,6 +141,7 @@ private:
     bool m_quitOnDestroy = false;
     bool m_showMaximized = false;  // the first show only
     bool m_iconAdded = false;
+    bool m_easyDrag = false;  // read by the children's hit tests, on this thread
     mutable SIZE m_lastFrame{0, 0};
     bool m_thinFrame = false;
     HICON m_smallIcon = nullptr;   // not owned

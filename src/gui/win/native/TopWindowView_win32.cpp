@@ -27,7 +27,6 @@ namespace s::gui::win::native {
 namespace {
 
 constexpr UINT kPlacementFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-constexpr wchar_t kEasyDragProperty[] = L"s_gui_win_native_EasyDrag";
 
 bool rightButtonDown() { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0; }
 
@@ -147,16 +146,17 @@ TopWindowView* TopWindowView::viewOf(HWND window, UINT message, LPARAM lParam)
     return reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+TopWindowView* TopWindowView::ofTopLevel(HWND window)
+{
+    // Only a window of this class carries a TopWindowView in its user data.
+    if (!window || reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)) != &windowProcedure<TopWindowView>)
+        return nullptr;
+    return reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 void layOutAfterMessage(HWND window)
 {
-    HWND root = GetAncestor(window, GA_ROOT);
-    if (!root)
-        return;
-    // Only a window of this class carries a TopWindowView in its user data.
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(root, GWLP_WNDPROC));
-    if (procedure != &windowProcedure<TopWindowView>)
-        return;
-    if (auto* view = reinterpret_cast<TopWindowView*>(GetWindowLongPtrW(root, GWLP_USERDATA)))
+    if (TopWindowView* view = TopWindowView::ofTopLevel(GetAncestor(window, GA_ROOT)))
         view->layOutPending();
 }
 
@@ -458,16 +458,16 @@ void TopWindowView::showMessage(std::u16string_view title, std::u16string_view t
     s::platform::showInformationOver(m_window, title, text);
 }
 
-bool TopWindowView::hasEasyDrag(HWND window) { return window && GetPropW(window, kEasyDragProperty) != nullptr; }
+bool TopWindowView::hasEasyDrag(HWND window)
+{
+    const TopWindowView* view = ofTopLevel(window);
+    return view && view->m_easyDrag;
+}
 
 void TopWindowView::setEasyDrag(bool easyDrag)
 {
-    if (!m_window)
-        return;
-    if (easyDrag)
-        SetPropW(m_window, kEasyDragProperty, reinterpret_cast<HANDLE>(1));
-    else
-        RemovePropW(m_window, kEasyDragProperty);
+    if (m_window)
+        m_easyDrag = easyDrag;
 }
 
 void TopWindowView::setTopmost(bool topmost, bool visible)
@@ -562,7 +562,7 @@ void TopWindowView::forgetHandle()
     if (!m_window)
         return;
     removeNotificationIcon();
-    RemovePropW(m_window, kEasyDragProperty);
+    m_easyDrag = false;
     SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     m_owner.onNativeDestroyed();
     m_window = nullptr;
