@@ -583,6 +583,27 @@ TEST_F(NativeToolkitTest, AViewLetGoFromAnotherThreadHasItsWindowDestroyedByItsO
     EXPECT_EQ(m_label->nativeView(), nullptr);
 }
 
+TEST_F(NativeToolkitTest, EachWindowOfOursFindsItsViewAndNoOtherWindowDoes)
+{
+    // Subclassed system controls and the toolkit's own classes alike.
+    for (const IComponent* component : std::vector<const IComponent*>{m_label, m_checkBox, m_combo, m_slider,
+                                                                      m_field, m_button, m_dropBox, m_column}) {
+        HWND handle = handleOf(component);
+        ASSERT_TRUE(IsWindow(handle));
+        EXPECT_EQ(NativeView::fromHandle(handle), component->nativeView());
+    }
+    HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(NativeView::fromHandle(foreign), nullptr);
+    DestroyWindow(foreign);
+    EXPECT_EQ(NativeView::fromHandle(nullptr), nullptr);
+
+    // Let go, its handle finds nothing.
+    HWND label = handleOf(m_label);
+    m_label->detachNative();
+    EXPECT_EQ(NativeView::fromHandle(label), nullptr);
+}
+
 TEST_F(NativeToolkitTest, TopmostFollowsTheWindowSetting)
 {
     for (bool topmost : {true, false}) {

@@ -80,7 +80,7 @@ public:
     void forgetHandle();
 
     // --- For windowProcedure<NativeView>, which every view's window class uses ---
-    static NativeView* viewOf(HWND window, UINT, LPARAM) { return fromHandle(window); }
+    static NativeView* viewOf(HWND window, UINT message, LPARAM);
     // A subclassed system control is handed on to its own class's procedure.
     static LRESULT answerUnbound(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The adapter's own window classes override this; the base serves the

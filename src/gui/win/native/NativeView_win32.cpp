@@ -65,7 +65,24 @@ void setWindowText(HWND window, std::u16string_view text)
         SetWindowTextW(window, toWide(text).c_str());
 }
 
-NativeView::~NativeView() = default;
+NativeView::~NativeView()
+{
+    // Gone with its window still there (given up on from another thread):
+    // the table must not keep pointing at it.
+    if (m_window)
+        ViewRegistry::forgetView(m_window, this);
+}
+
+NativeView* NativeView::viewOf(HWND window, UINT message, LPARAM)
+{
+    // Our own classes' windows are bound once made; their creation messages
+    // find no view, whatever a window of the same handle left behind.
+    if (message == WM_NCCREATE) {
+        ViewRegistry::forgetWindow(window);
+        return nullptr;
+    }
+    return fromHandle(window);
+}
 
 NativeView* NativeView::fromHandle(HWND window)
 {
@@ -106,7 +123,7 @@ void NativeView::forgetHandle()
 {
     if (!m_window)
         return;
-    ViewRegistry::forgetView(m_window);
+    ViewRegistry::forgetView(m_window, this);
     m_window = nullptr;
 }
 

@@ -16,7 +16,11 @@ public:
     // when it is a subclassed system control (else null). Replaces whatever
     // a window of the same handle left.
     static void bind(HWND window, NativeView* view, WNDPROC originalProcedure);
-    static void forgetView(HWND window);
+    // Unbinds `view` from `window` (nothing when another view is bound there).
+    static void forgetView(HWND window, const NativeView* view);
+    // A window just being made under a handle that a window gone without its
+    // last message left here: nothing of that one counts.
+    static void forgetWindow(HWND window);
     // The view bound to `window`, or null for any other window.
     static NativeView* viewOf(HWND window);
 

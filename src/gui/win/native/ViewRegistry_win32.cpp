@@ -51,14 +51,20 @@ void ViewRegistry::bind(HWND window, NativeView* view, WNDPROC originalProcedure
     entries()[window] = Entry{view, originalProcedure};
 }
 
-void ViewRegistry::forgetView(HWND window)
+void ViewRegistry::forgetView(HWND window, const NativeView* view)
 {
     const ExclusiveHold hold;
     const auto at = entries().find(window);
-    if (at == entries().end())
+    if (at == entries().end() || at->second.view != view)
         return;
     at->second.view = nullptr;
     eraseIfEmpty(at);
+}
+
+void ViewRegistry::forgetWindow(HWND window)
+{
+    const ExclusiveHold hold;
+    entries().erase(window);
 }
 
 NativeView* ViewRegistry::viewOf(HWND window)
