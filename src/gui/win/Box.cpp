@@ -1,6 +1,7 @@
 #include "gui/win/Box.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "gui/events/EventTypes.h"
 #include "gui/layout/FlowH.h"
@@ -20,6 +21,27 @@ Align alignmentOf(Align align)
     if (value <= static_cast<int32_t>(Align::kStart))
         return Align::kStart;
     return align == Align::kMiddle ? Align::kMiddle : Align::kEnd;
+}
+
+// How each arrangement measures a box and places its children; null for a
+// type out of range (such a box arranges nothing).
+struct Arrangement {
+    Box::ContentSizes (*measure)(const IContainer&, const s::gui::layout::ArrangeSettings&);
+    Box::ContentSizes (*arrange)(IContainer&, const s::gui::layout::ArrangeSettings&);
+};
+
+const Arrangement* arrangementOf(LayoutType type)
+{
+    using namespace s::gui::layout;
+    // In the order of LayoutType's values.
+    static const Arrangement kArrangements[] = {
+        {&Row::measure, &Row::arrange},
+        {&Vertical::measure, &Vertical::arrange},
+        {&FlowH::measure, &FlowH::arrange},
+        {[](const IContainer& box, const ArrangeSettings&) { return Pile::measure(box); }, &Pile::arrange},
+    };
+    const auto index = static_cast<size_t>(static_cast<uint32_t>(type));
+    return index < std::size(kArrangements) ? &kArrangements[index] : nullptr;
 }
 
 }  // namespace
@@ -123,39 +145,17 @@ void Box::setMargins(int32_t n)
 
 Box::ContentSizes Box::arrange()
 {
-    using namespace s::gui::layout;
-    const ArrangeSettings settings{m_hAlign, m_vAlign, m_hSpacing, m_vSpacing};
-    switch (m_layoutType) {
-    case LayoutType::kRow:
-        return Row::arrange(*this, settings);
-    case LayoutType::kColumn:
-        return Vertical::arrange(*this, settings);
-    case LayoutType::kFlow:
-        return FlowH::arrange(*this, settings);
-    case LayoutType::kPile:
-        return Pile::arrange(*this, settings);
-    default:
-        return ContentSizes();  // an unknown type arranges nothing
-    }
+    const Arrangement* arrangement = arrangementOf(m_layoutType);
+    return arrangement ? arrangement->arrange(*this, arrangeSettings()) : ContentSizes();
 }
 
 Box::ContentSizes Box::measureContent() const
 {
-    using namespace s::gui::layout;
-    const ArrangeSettings settings{m_hAlign, m_vAlign, m_hSpacing, m_vSpacing};
-    switch (m_layoutType) {
-    case LayoutType::kRow:
-        return Row::measure(*this, settings);
-    case LayoutType::kColumn:
-        return Vertical::measure(*this, settings);
-    case LayoutType::kFlow:
-        return FlowH::measure(*this, settings);
-    case LayoutType::kPile:
-        return Pile::measure(*this);
-    default:
-        return ContentSizes();  // an unknown type arranges nothing
-    }
+    const Arrangement* arrangement = arrangementOf(m_layoutType);
+    return arrangement ? arrangement->measure(*this, arrangeSettings()) : ContentSizes();
 }
+
+s::gui::layout::ArrangeSettings Box::arrangeSettings() const { return {m_hAlign, m_vAlign, m_hSpacing, m_vSpacing}; }
 
 void Box::onFilesDropped(const std::vector<std::u16string>& paths)
 {

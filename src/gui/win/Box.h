@@ -7,6 +7,7 @@
 
 #include "gui/IBox.h"
 #include "gui/drawer/Colour.h"
+#include "gui/layout/ArrangeSettings.h"
 #include "gui/win/Container.h"
 #include "str/strarray/StrArray.h"
 #include "thread/PooledBy.h"
@@ -119,6 +120,9 @@ protected:
     bool measuresByWidth() const override { return m_layoutType == LayoutType::kFlow; }
 
 private:
+    // This box's alignments and spacings, as every arrangement takes them.
+    s::gui::layout::ArrangeSettings arrangeSettings() const;
+
     LayoutType m_layoutType = LayoutType::kColumn;
     Align m_hAlign = Align::kStart;
     Align m_vAlign = Align::kStart;
