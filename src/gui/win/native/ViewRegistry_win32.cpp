@@ -1,5 +1,7 @@
 #include "gui/win/native/ViewRegistry.h"
 
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace s::gui::win::native {
@@ -12,29 +14,15 @@ struct Entry {
 };
 
 // Many readers (every message), few writers (a window made or gone).
-SRWLOCK g_lock = SRWLOCK_INIT;
+std::shared_mutex g_lock;
+using SharedHold = std::shared_lock<std::shared_mutex>;
+using ExclusiveHold = std::unique_lock<std::shared_mutex>;
 
 std::unordered_map<HWND, Entry>& entries()
 {
     static auto* table = new std::unordered_map<HWND, Entry>();  // outlives every window
     return *table;
 }
-
-class SharedHold {
-public:
-    SharedHold() { AcquireSRWLockShared(&g_lock); }
-    ~SharedHold() { ReleaseSRWLockShared(&g_lock); }
-    SharedHold(const SharedHold&) = delete;
-    SharedHold& operator=(const SharedHold&) = delete;
-};
-
-class ExclusiveHold {
-public:
-    ExclusiveHold() { AcquireSRWLockExclusive(&g_lock); }
-    ~ExclusiveHold() { ReleaseSRWLockExclusive(&g_lock); }
-    ExclusiveHold(const ExclusiveHold&) = delete;
-    ExclusiveHold& operator=(const ExclusiveHold&) = delete;
-};
 
 // Drops an entry that holds nothing any more (called under the exclusive hold).
 void eraseIfEmpty(std::unordered_map<HWND, Entry>::iterator at)
@@ -47,13 +35,13 @@ void eraseIfEmpty(std::unordered_map<HWND, Entry>::iterator at)
 
 void ViewRegistry::bind(HWND window, NativeView* view, WNDPROC originalProcedure)
 {
-    const ExclusiveHold hold;
+    const ExclusiveHold hold(g_lock);
     entries()[window] = Entry{view, originalProcedure};
 }
 
 void ViewRegistry::forgetView(HWND window, const NativeView* view)
 {
-    const ExclusiveHold hold;
+    const ExclusiveHold hold(g_lock);
     const auto at = entries().find(window);
     if (at == entries().end() || at->second.view != view)
         return;
@@ -63,20 +51,20 @@ void ViewRegistry::forgetView(HWND window, const NativeView* view)
 
 void ViewRegistry::forgetWindow(HWND window)
 {
-    const ExclusiveHold hold;
+    const ExclusiveHold hold(g_lock);
     entries().erase(window);
 }
 
 NativeView* ViewRegistry::viewOf(HWND window)
 {
-    const SharedHold hold;
+    const SharedHold hold(g_lock);
     const auto at = entries().find(window);
     return at == entries().end() ? nullptr : at->second.view;
 }
 
 void ViewRegistry::forgetOriginalProcedure(HWND window)
 {
-    const ExclusiveHold hold;
+    const ExclusiveHold hold(g_lock);
     const auto at = entries().find(window);
     if (at == entries().end())
         return;
@@ -86,7 +74,7 @@ void ViewRegistry::forgetOriginalProcedure(HWND window)
 
 WNDPROC ViewRegistry::originalProcedureOf(HWND window)
 {
-    const SharedHold hold;
+    const SharedHold hold(g_lock);
     const auto at = entries().find(window);
     return at == entries().end() ? nullptr : at->second.originalProcedure;
 }
